@@ -1,0 +1,47 @@
+# Helpers shared by every subsystem, so each folder's CMakeLists stays a few lines.
+
+# lumora_add_program(<name> SOURCES ... LIBS ...)
+# A program in build/bin with the compiled-in resources.
+function(lumora_add_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# lumora_add_test(<name> SOURCES ... LIBS ... [LABELS unit|render|media|e2e] [TIMEOUT s])
+# A QtTest program registered with CTest. Tests run under the display and sound
+# server that tools/with-display.sh provides; each gets its own settings folder.
+function(lumora_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(FUZZ)
+        return()
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${ARG_LABELS}"
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "LUMORA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;LUMORA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config-${name};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# lumora_add_fuzzer(<name> SOURCES ... LIBS ...)
+# A libFuzzer target, built only with -DFUZZ=ON and clang.
+function(lumora_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
