@@ -6,6 +6,7 @@ function(lumora_add_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    add_dependencies(fuzzers ${name})
 endfunction()
 
 # lumora_add_test(<name> SOURCES ... LIBS ... [LABELS unit|render|media|e2e] [TIMEOUT s])
@@ -33,6 +34,11 @@ function(lumora_add_test name)
         ENVIRONMENT "LUMORA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;LUMORA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config-${name};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
+if(FUZZ)
+    # CI builds just this target in the fuzz tree: the programs need no coverage build.
+    add_custom_target(fuzzers)
+endif()
+
 # lumora_add_fuzzer(<name> SOURCES ... LIBS ...)
 # A libFuzzer target, built only with -DFUZZ=ON and clang.
 function(lumora_add_fuzzer name)
@@ -44,4 +50,5 @@ function(lumora_add_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    add_dependencies(fuzzers ${name})
 endfunction()
