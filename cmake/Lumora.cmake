@@ -6,7 +6,6 @@ function(lumora_add_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-    add_dependencies(fuzzers ${name})
 endfunction()
 
 # lumora_add_test(<name> SOURCES ... LIBS ... [LABELS unit|render|media|e2e] [TIMEOUT s])
