@@ -1,0 +1,151 @@
+#include "view3d/mesh.h"
+
+#include "view3d/texture.h"
+
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLTexture>
+
+#include <limits>
+
+Mesh::Mesh(QOpenGLFunctions *functions, QOpenGLShaderProgram *program, std::vector<Vertex> vertices,
+           std::vector<uint32_t> indices, std::vector<Texture *> textures,
+           const QMatrix4x4 &transform)
+    : m_functions(functions), m_program(program), m_vertices(std::move(vertices)),
+      m_indices(std::move(indices)), m_textures(std::move(textures)), m_transform(transform)
+{
+}
+
+Mesh::~Mesh()
+{
+    m_vao.destroy();
+    m_vertexBuffer.destroy();
+    m_indexBuffer.destroy();
+}
+
+const std::map<int, QString> &Mesh::sampledTypes()
+{
+    static const std::map<int, QString> types = {
+        {0, QStringLiteral("texture_diffuse")},
+        {1, QStringLiteral("texture_specular")},
+        {2, QStringLiteral("texture_normal")},
+        {3, QStringLiteral("texture_height")},
+    };
+    return types;
+}
+
+void Mesh::describeAttributes()
+{
+    m_program->enableAttributeArray("iPosition");
+    m_program->setAttributeBuffer("iPosition", GL_FLOAT, 0, 3, sizeof(Vertex));
+    m_program->enableAttributeArray("iNormal");
+    m_program->setAttributeBuffer("iNormal", GL_FLOAT, 12, 3, sizeof(Vertex));
+    m_program->enableAttributeArray("iTexCoords");
+    m_program->setAttributeBuffer("iTexCoords", GL_FLOAT, 24, 2, sizeof(Vertex));
+}
+
+void Mesh::setup(bool keepCpuCopy)
+{
+    m_transform.setToIdentity();
+    // Buffer sizes are ints in Qt's API; a mesh beyond that cannot be uploaded in one piece.
+    constexpr size_t maxBytes = size_t(std::numeric_limits<int>::max());
+    if (m_vertices.size() > maxBytes / sizeof(Vertex) ||
+        m_indices.size() > maxBytes / sizeof(uint32_t)) {
+        m_vertices.clear();
+        m_indices.clear();
+    }
+    m_vertexCount = int(m_vertices.size());
+    m_indexCount = int(m_indices.size());
+
+    if (m_functions) {
+        GLint units = 0;
+        m_functions->glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+        if (units > 0)
+            m_maxTextureUnits = units;
+    }
+
+    m_vao.create(); // may fail on a 2.0 context without the extension: draw() copes
+    m_vao.bind();
+    m_vertexBuffer.create();
+    m_vertexBuffer.bind();
+    m_vertexBuffer.allocate(m_vertices.data(), int(m_vertices.size() * sizeof(Vertex)));
+    m_indexBuffer.create();
+    m_indexBuffer.bind();
+    m_indexBuffer.allocate(m_indices.data(), int(m_indices.size() * sizeof(uint32_t)));
+    describeAttributes();
+    m_vao.release();
+    m_indexBuffer.release();
+    m_vertexBuffer.release();
+
+    if (!keepCpuCopy) {
+        std::vector<Vertex>().swap(m_vertices);
+        std::vector<uint32_t>().swap(m_indices);
+    }
+}
+
+void Mesh::draw(const QVector3D &center, float scale, const QVector3D &lightPosition)
+{
+    if (!m_functions || !m_program)
+        return;
+    for (const auto &sampled : sampledTypes()) {
+        const QString &name = sampled.second;
+        const QByteArray sampler = (name + QLatin1String("_sampler")).toLatin1();
+        const bool hasSampler = m_program->uniformLocation(sampler.constData()) >= 0;
+        int count = 0;
+        for (size_t j = 0; j < m_textures.size(); ++j) {
+            Texture *texture = m_textures[j];
+            if (texture->typeName != name || int(j) >= m_maxTextureUnits)
+                continue;
+            m_functions->glActiveTexture(GLenum(GL_TEXTURE0 + j));
+            texture->texture->bind();
+            if (hasSampler)
+                m_program->setUniformValue(sampler.constData(), GLint(j));
+            ++count;
+        }
+        m_program->setUniformValue((name + QLatin1String("_count")).toLatin1().constData(), count);
+    }
+    m_functions->glActiveTexture(GL_TEXTURE0);
+
+    const QVector3D white(1, 1, 1);
+    m_program->setUniformValue("light_position", lightPosition);
+    m_program->setUniformValue("light_ambient", white);
+    m_program->setUniformValue("light_diffuse", white);
+    m_program->setUniformValue("light_specular", white);
+    m_program->setUniformValue("texturesCount", int(m_textures.size()));
+    m_program->setUniformValue("material_ambient", QVector3D(0.4f, 0.4f, 0.4f));
+    m_program->setUniformValue("material_diffuse", QVector3D(0.5f, 0.5f, 0.5f));
+    m_program->setUniformValue("material_specular", white);
+    m_program->setUniformValue("material_shininess", 50.0f);
+
+    if (!m_vao.isCreated() && m_vao.create()) {
+        m_vao.bind();
+        m_vertexBuffer.bind();
+        m_indexBuffer.bind();
+        describeAttributes();
+        m_vao.release();
+        m_indexBuffer.release();
+        m_vertexBuffer.release();
+    }
+    const bool vao = m_vao.isCreated();
+    if (vao) {
+        m_vao.bind();
+    } else {
+        m_vertexBuffer.bind();
+        m_indexBuffer.bind();
+        describeAttributes();
+    }
+
+    QMatrix4x4 model = m_transform;
+    model.translate(scale * center);
+    model.scale(scale);
+    m_program->setUniformValue("model", model);
+
+    m_functions->glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr);
+
+    if (vao) {
+        m_vao.release();
+    } else {
+        m_indexBuffer.release();
+        m_vertexBuffer.release();
+    }
+}

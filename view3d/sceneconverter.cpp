@@ -1,0 +1,401 @@
+#include "view3d/sceneconverter.h"
+
+#include "view3d/textureimage.h"
+
+#include <QDebug>
+
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Matrices are row-major float[16] acting on column vectors, as Assimp stores them.
+void toArray(const aiMatrix4x4 &m, float *out)
+{
+    const float v[16] = {m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4,
+                         m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4};
+    std::memcpy(out, v, sizeof v);
+}
+
+void multiply(const float *a, const float *b, float *out)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k)
+                s += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = s;
+        }
+}
+
+bool isIdentity(const float *m)
+{
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != ((i % 5 == 0) ? 1.0f : 0.0f))
+            return false;
+    return true;
+}
+
+struct NodeEntry
+{
+    const aiNode *node;
+    float t[16];
+};
+
+inline void normalize3(float *n)
+{
+    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (len > 0 && std::isfinite(len)) {
+        n[0] /= len;
+        n[1] /= len;
+        n[2] /= len;
+    }
+}
+
+// Area-weighted face normals summed per vertex, for files that carry no normals.
+void generateNormals(std::vector<Vertex> &vertices, const std::vector<uint32_t> &indices)
+{
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        Vertex &a = vertices[indices[i]];
+        Vertex &b = vertices[indices[i + 1]];
+        Vertex &c = vertices[indices[i + 2]];
+        const float u[3] = {b.position[0] - a.position[0], b.position[1] - a.position[1],
+                            b.position[2] - a.position[2]};
+        const float v[3] = {c.position[0] - a.position[0], c.position[1] - a.position[1],
+                            c.position[2] - a.position[2]};
+        const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                            u[0] * v[1] - u[1] * v[0]};
+        if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2]))
+            continue;
+        for (Vertex *p : {&a, &b, &c})
+            for (int k = 0; k < 3; ++k)
+                p->normal[k] += n[k];
+    }
+    for (Vertex &v : vertices)
+        normalize3(v.normal);
+}
+
+} // namespace
+
+SceneConverter::SceneConverter(const QDir &directory) : m_directory(directory) {}
+
+unsigned int SceneConverter::importFlags()
+{
+    return aiProcess_Triangulate | aiProcess_FlipUVs;
+}
+
+bool SceneConverter::isUsable(const aiScene *scene)
+{
+    return scene && !(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mRootNode;
+}
+
+const std::vector<std::pair<int, const char *>> &SceneConverter::textureTypes()
+{
+    static const std::vector<std::pair<int, const char *>> types = {
+        {aiTextureType_AMBIENT, "texture_ambient"},
+        {aiTextureType_DIFFUSE, "texture_diffuse"},
+        {aiTextureType_SPECULAR, "texture_specular"},
+        {aiTextureType_HEIGHT, "texture_height"},
+        {aiTextureType_NORMALS, "texture_normal"},
+        {aiTextureType_SHININESS, "texture_shininess"},
+    };
+    return types;
+}
+
+void SceneConverter::fitBounds(bool valid, const QVector3D &min, const QVector3D &max,
+                               QVector3D *center, float *scale)
+{
+    *center = QVector3D();
+    *scale = 1.0f;
+    if (!valid)
+        return;
+    const QVector3D d = max - min;
+    const float m = std::max({0.0f, d.x(), d.y(), d.z()});
+    if (!std::isfinite(m))
+        return;
+    if (m > 0)
+        *scale = 1.0f / (m * 0.5f);
+    *center = (max - min) * 0.5f - max;
+}
+
+void SceneConverter::convert(aiScene *scene, bool releaseMeshes, const TextureSink &textureSink,
+                             const MeshSink &meshSink)
+{
+    if (!isUsable(scene))
+        return;
+
+    // How often each mesh is referenced, so a shared mesh is released after its last use.
+    std::vector<unsigned int> uses(scene->mNumMeshes, 0);
+    std::vector<NodeEntry> stack;
+    stack.push_back({scene->mRootNode, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}});
+    std::vector<NodeEntry> order;
+    // Depth-first, node's own meshes before its children, children in order. Done without
+    // recursion: a hostile file may nest nodes deeply enough to exhaust the stack.
+    while (!stack.empty()) {
+        NodeEntry entry = stack.back();
+        stack.pop_back();
+        const aiNode *node = entry.node;
+        for (unsigned int i = 0; i < node->mNumMeshes && node->mMeshes; ++i)
+            if (node->mMeshes[i] < scene->mNumMeshes)
+                ++uses[node->mMeshes[i]];
+        order.push_back(entry);
+        if (!node->mChildren)
+            continue;
+        for (unsigned int c = node->mNumChildren; c-- > 0;) {
+            const aiNode *child = node->mChildren[c];
+            if (!child)
+                continue;
+            NodeEntry next;
+            next.node = child;
+            float childT[16];
+            toArray(child->mTransformation, childT);
+            multiply(entry.t, childT, next.t);
+            stack.push_back(next);
+        }
+    }
+
+    for (const NodeEntry &entry : order) {
+        const aiNode *node = entry.node;
+        const bool identity = isIdentity(entry.t);
+        for (unsigned int i = 0; i < node->mNumMeshes && node->mMeshes; ++i) {
+            const unsigned int index = node->mMeshes[i];
+            if (index >= scene->mNumMeshes || !scene->mMeshes || !scene->mMeshes[index])
+                continue;
+            convertMesh(scene, index, entry.t, identity, textureSink, meshSink);
+            if (releaseMeshes && --uses[index] == 0) {
+                delete scene->mMeshes[index];
+                scene->mMeshes[index] = nullptr;
+            }
+        }
+    }
+    fitBounds(m_boundsValid, m_boundsMin, m_boundsMax, &m_center, &m_scale);
+}
+
+void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const float *t,
+                                 bool identity, const TextureSink &textureSink,
+                                 const MeshSink &meshSink)
+{
+    const aiMesh *mesh = scene->mMeshes[meshIndex];
+    MeshData out;
+    out.transform = QMatrix4x4(t); // QMatrix4x4 takes row-major values
+
+    const unsigned int count = mesh->mVertices ? mesh->mNumVertices : 0;
+    const aiVector3D *normals = mesh->mNormals;
+    const aiVector3D *uvs = mesh->mTextureCoords[0];
+
+    // Normals follow the node's rotation through the inverse transpose of its upper 3x3.
+    float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (!identity) {
+        const QMatrix3x3 n = out.transform.normalMatrix();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                nm[r * 3 + c] = n(r, c);
+    }
+
+    float bmin[3], bmax[3];
+    bool valid = m_boundsValid;
+    if (valid) {
+        bmin[0] = m_boundsMin.x(), bmin[1] = m_boundsMin.y(), bmin[2] = m_boundsMin.z();
+        bmax[0] = m_boundsMax.x(), bmax[1] = m_boundsMax.y(), bmax[2] = m_boundsMax.z();
+    }
+
+    out.vertices.resize(count);
+    Vertex *v = out.vertices.data();
+    for (unsigned int i = 0; i < count; ++i, ++v) {
+        const aiVector3D &p = mesh->mVertices[i];
+        if (identity) {
+            v->position[0] = p.x;
+            v->position[1] = p.y;
+            v->position[2] = p.z;
+        } else {
+            float x = t[0] * p.x + t[1] * p.y + t[2] * p.z + t[3];
+            float y = t[4] * p.x + t[5] * p.y + t[6] * p.z + t[7];
+            float z = t[8] * p.x + t[9] * p.y + t[10] * p.z + t[11];
+            const float w = t[12] * p.x + t[13] * p.y + t[14] * p.z + t[15];
+            // A projective node transform; w == 0 would only produce infinities.
+            if (w != 1.0f && w != 0.0f) {
+                x /= w;
+                y /= w;
+                z /= w;
+            }
+            v->position[0] = x;
+            v->position[1] = y;
+            v->position[2] = z;
+        }
+        const float *q = v->position;
+        if (std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[2])) {
+            if (!valid) {
+                for (int k = 0; k < 3; ++k)
+                    bmin[k] = bmax[k] = q[k];
+                valid = true;
+            } else {
+                for (int k = 0; k < 3; ++k) {
+                    bmin[k] = std::min(bmin[k], q[k]);
+                    bmax[k] = std::max(bmax[k], q[k]);
+                }
+            }
+        }
+        if (normals) {
+            const aiVector3D &n = normals[i];
+            if (identity) {
+                v->normal[0] = n.x;
+                v->normal[1] = n.y;
+                v->normal[2] = n.z;
+            } else {
+                v->normal[0] = nm[0] * n.x + nm[1] * n.y + nm[2] * n.z;
+                v->normal[1] = nm[3] * n.x + nm[4] * n.y + nm[5] * n.z;
+                v->normal[2] = nm[6] * n.x + nm[7] * n.y + nm[8] * n.z;
+                normalize3(v->normal);
+            }
+        } else {
+            v->normal[0] = v->normal[1] = v->normal[2] = 0;
+        }
+        if (uvs) {
+            v->texCoords[0] = uvs[i].x;
+            v->texCoords[1] = uvs[i].y;
+        } else {
+            v->texCoords[0] = v->texCoords[1] = 0;
+        }
+    }
+    if (valid) {
+        m_boundsValid = true;
+        m_boundsMin = QVector3D(bmin[0], bmin[1], bmin[2]);
+        m_boundsMax = QVector3D(bmax[0], bmax[1], bmax[2]);
+    }
+
+    // Only whole triangles are drawn: points and lines that triangulation leaves in place
+    // would otherwise be read as parts of triangles, and an index past the vertex list would
+    // make the GPU read outside the buffer.
+    if (mesh->mFaces) {
+        out.indices.reserve(size_t(mesh->mNumFaces) * 3);
+        for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace &face = mesh->mFaces[f];
+            if (face.mNumIndices < 3 || !face.mIndices)
+                continue;
+            bool inRange = true;
+            for (unsigned int k = 0; k < face.mNumIndices; ++k)
+                inRange = inRange && face.mIndices[k] < count;
+            if (!inRange)
+                continue;
+            // Triangulation leaves only triangles; a larger polygon is fanned all the same.
+            for (unsigned int k = 1; k + 1 < face.mNumIndices; ++k) {
+                out.indices.push_back(face.mIndices[0]);
+                out.indices.push_back(face.mIndices[k]);
+                out.indices.push_back(face.mIndices[k + 1]);
+            }
+        }
+    }
+    if (!normals)
+        generateNormals(out.vertices, out.indices);
+
+    if (scene->mMaterials && mesh->mMaterialIndex < scene->mNumMaterials) {
+        const aiMaterial *material = scene->mMaterials[mesh->mMaterialIndex];
+        if (material)
+            for (const auto &type : textureTypes())
+                loadMaterialTextures(scene, material, type.first, type.second, &out.textures,
+                                     textureSink);
+    }
+    meshSink(std::move(out));
+}
+
+void SceneConverter::loadMaterialTextures(const aiScene *scene, const aiMaterial *material,
+                                          int type, const char *typeName, std::vector<int> *ids,
+                                          const TextureSink &textureSink)
+{
+    const auto aiType = static_cast<aiTextureType>(type);
+    const unsigned int count = aiGetMaterialTextureCount(material, aiType);
+    for (unsigned int i = 0; i < count; ++i) {
+        aiString str;
+        if (aiGetMaterialTexture(material, aiType, i, &str) != AI_SUCCESS)
+            continue;
+        const QByteArray rawPath(str.C_Str(), int(str.length));
+        const auto known = m_knownPaths.find(rawPath);
+        if (known != m_knownPaths.end()) {
+            if (known->second >= 0)
+                ids->push_back(known->second);
+            continue;
+        }
+        QString displayPath;
+        bool attempted = false;
+        QImage image = findImage(scene, rawPath, &displayPath, &attempted);
+        if (image.isNull()) {
+            if (attempted)
+                qDebug().noquote() << "Fail load texture:" << displayPath;
+            // Remembered so that a missing picture shared by many meshes is tried once.
+            m_knownPaths.emplace(rawPath, -1);
+            continue;
+        }
+        const int id = m_textureCount++;
+        m_knownPaths.emplace(rawPath, id);
+        TextureData data;
+        data.type = type;
+        data.typeName = QString::fromLatin1(typeName);
+        data.rawPath = rawPath;
+        data.path = QString::fromUtf8(rawPath);
+        data.image = std::move(image);
+        textureSink(id, std::move(data));
+        ids->push_back(id);
+    }
+}
+
+QImage SceneConverter::findImage(const aiScene *scene, const QByteArray &rawPath,
+                                 QString *displayPath, bool *attempted) const
+{
+    *displayPath = QString::fromUtf8(rawPath);
+    if (scene->mNumTextures == 0 || !scene->mTextures) {
+        // Models made on Windows often name their pictures with backslashes.
+        QString name = QString::fromUtf8(rawPath);
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        *displayPath = m_directory.filePath(name);
+        *attempted = true;
+        return loadTextureImage(*displayPath);
+    }
+    const aiTexture *embedded = nullptr;
+    if (rawPath.startsWith('*')) {
+        const QByteArray digits = rawPath.mid(1);
+        bool ok = !digits.isEmpty();
+        for (char c : digits)
+            ok = ok && c >= '0' && c <= '9';
+        const qulonglong index = ok ? digits.toULongLong(&ok) : 0;
+        if (ok && index < scene->mNumTextures)
+            embedded = scene->mTextures[index];
+    } else {
+        // A scene that carries its pictures never falls back to files on disk.
+        for (unsigned int i = 0; i < scene->mNumTextures; ++i) {
+            const aiTexture *t = scene->mTextures[i];
+            if (t && QByteArray::fromRawData(t->mFilename.C_Str(), int(t->mFilename.length)) ==
+                         rawPath) {
+                embedded = t;
+                break;
+            }
+        }
+    }
+    if (!embedded)
+        return QImage();
+    *attempted = true;
+    return decodeEmbedded(embedded);
+}
+
+QImage SceneConverter::decodeEmbedded(const aiTexture *texture)
+{
+    if (!texture || !texture->pcData)
+        return QImage();
+    if (texture->mHeight == 0) {
+        if (texture->mWidth > unsigned(std::numeric_limits<int>::max()))
+            return QImage();
+        return QImage::fromData(reinterpret_cast<const uchar *>(texture->pcData),
+                                int(texture->mWidth));
+    }
+    // Raw texels (B, G, R, A bytes): the same layout as a little-endian ARGB32 image.
+    if (texture->mWidth > 16384 || texture->mHeight > 16384)
+        return QImage();
+    const QImage wrapped(reinterpret_cast<const uchar *>(texture->pcData), int(texture->mWidth),
+                         int(texture->mHeight), int(texture->mWidth) * 4, QImage::Format_ARGB32);
+    return wrapped.copy();
+}

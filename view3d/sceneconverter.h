@@ -1,0 +1,98 @@
+#pragma once
+
+#include "view3d/vertex.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QImage>
+#include <QMatrix4x4>
+#include <QString>
+#include <QVector3D>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+struct aiMaterial;
+struct aiScene;
+struct aiTexture;
+
+// Turns an imported Assimp scene into flat meshes ready for upload: positions in model space
+// (node transforms applied), normals (transformed with them, or generated when the file has
+// none), texture coordinates, triangle indices and the pictures their materials name. No GL is
+// involved, so this is what the tests and the import fuzzer exercise.
+class SceneConverter
+{
+public:
+    struct MeshData
+    {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        QMatrix4x4 transform;      // the accumulated node transformation
+        std::vector<int> textures; // ids handed to the texture sink, in load order
+    };
+
+    struct TextureData
+    {
+        int type = 0;
+        QString typeName;
+        QByteArray rawPath; // the material's bytes, the key for reuse
+        QString path;       // decoded for display
+        QImage image;
+    };
+
+    // Called once per new picture, before the first mesh that uses it; ids count from 0.
+    using TextureSink = std::function<void(int id, TextureData &&texture)>;
+    // Called once per mesh, in node order. The sink takes the data over.
+    using MeshSink = std::function<void(MeshData &&mesh)>;
+
+    // directory: folder against which texture file names are resolved.
+    explicit SceneConverter(const QDir &directory);
+
+    // The post-processing the model view imports with.
+    static unsigned int importFlags();
+    // Whether an imported scene can be converted at all (not null, complete, has a root).
+    static bool isUsable(const aiScene *scene);
+
+    // Converts every mesh reachable from the root node. With releaseMeshes, each aiMesh of
+    // the scene is deleted (and its slot cleared) as soon as its last use is converted, so
+    // the source and converted copy of a large model are not held at the same time.
+    void convert(aiScene *scene, bool releaseMeshes, const TextureSink &textureSink,
+                 const MeshSink &meshSink);
+
+    bool boundsValid() const { return m_boundsValid; }
+    QVector3D boundsMin() const { return m_boundsMin; }
+    QVector3D boundsMax() const { return m_boundsMax; }
+    // Offset and factor that centre the box on the origin with its largest extent 2.
+    QVector3D center() const { return m_center; }
+    float scale() const { return m_scale; }
+    int textureCount() const { return m_textureCount; }
+
+    static void fitBounds(bool valid, const QVector3D &min, const QVector3D &max, QVector3D *center,
+                          float *scale);
+    // Decodes an embedded picture (compressed file bytes or raw texels); null on failure.
+    static QImage decodeEmbedded(const aiTexture *texture);
+
+    // The material texture kinds looked up, in order, and their shader-side names.
+    static const std::vector<std::pair<int, const char *>> &textureTypes();
+
+private:
+    void convertMesh(aiScene *scene, unsigned int meshIndex, const float *t, bool identity,
+                     const TextureSink &textureSink, const MeshSink &meshSink);
+    void loadMaterialTextures(const aiScene *scene, const aiMaterial *material, int type,
+                              const char *typeName, std::vector<int> *ids,
+                              const TextureSink &textureSink);
+    QImage findImage(const aiScene *scene, const QByteArray &rawPath, QString *displayPath,
+                     bool *attempted) const;
+
+    QDir m_directory;
+    bool m_boundsValid = false;
+    QVector3D m_boundsMin;
+    QVector3D m_boundsMax;
+    QVector3D m_center;
+    float m_scale = 1.0f;
+    int m_textureCount = 0;
+    // Every path seen so far and the texture id it produced (-1: no texture).
+    std::map<QByteArray, int> m_knownPaths;
+};

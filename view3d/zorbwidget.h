@@ -1,0 +1,118 @@
+#pragma once
+
+#include "view3d/camera.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMatrix4x4>
+#include <QOpenGLBuffer>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLVertexArrayObject>
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <QQuaternion>
+#include <QString>
+#include <QVector3D>
+
+class Model;
+class QLabel;
+class QOpenGLTexture;
+class QPixmap;
+
+// The view that shows one model over a background colour or picture. It owns the GL set-up,
+// the model and the camera; page code of both programs drives it through the public calls.
+class ZorbWidget : public QOpenGLWidget, protected QOpenGLExtraFunctions
+{
+    Q_OBJECT
+public:
+    explicit ZorbWidget(QWidget *parent = nullptr);
+    ~ZorbWidget() override;
+
+    // Loads a model synchronously, replacing the current one, then starts the automatic
+    // rotation around Y (rotateAroundY) or X. Returns false, keeping the old model, when the
+    // path is empty or the view has not been shown yet or has no usable OpenGL; a file that
+    // cannot be imported still returns true and shows only the background.
+    bool loadModel(const QString &path, const QVector3D &eye, bool rotateAroundY);
+    bool loadModel(const QString &path);
+    void unloadModel();
+
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_backgroundColor; }
+    // path identifies the picture (a repeated call with the same path and pixmap is ignored);
+    // the pixmap is not copied: the caller keeps it alive while the view exists.
+    void setBackgroundImage(const QString &path, const QPixmap *pixmap);
+    bool hasBackgroundTexture() const { return m_backgroundTexture != nullptr; }
+    void setLoadingTextStyle(const QFont &font, const QColor &color);
+
+    // 0 and 2: the model turns by itself and follows mouse drags; 1: it stands still.
+    void setInteractionMode(int mode);
+    int interactionMode() const { return m_mode; }
+
+    void zoomIn();
+    void zoomOut();
+    void rotateAroundX();
+    void rotateAroundY();
+    QVector3D cameraPosition() const;
+
+    int glMajorVersion() const { return m_majorVersion; }
+    int glMinorVersion() const { return m_minorVersion; }
+    bool isGlReady() const { return m_glReady; }
+    // GLSL version of the shader sources in use (110, 120, 130 or 330), 0 when none.
+    int shaderVersion() const { return m_shaderVersion; }
+
+    Camera *camera() { return &m_camera; }
+    const Model *model() const { return m_model; }
+    QQuaternion dragRotation() const { return m_dragRotation; }
+    QMatrix4x4 projection() const { return m_projection; }
+
+    // GLSL version of the sources chosen for a context version, 0 when it is too old.
+    static int shaderVersionFor(int major, int minor);
+    static float fieldOfViewFor(int width, int height);
+    static QMatrix4x4 projectionFor(int width, int height);
+
+signals:
+    void shortcutKeyOperated(int key);
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    void resetView(const QVector3D &eye);
+    bool buildProgram(QOpenGLShaderProgram &program, const QString &name);
+    void setUpBackgroundQuad();
+    void createBackgroundTexture();
+    void drawBackground();
+    void releaseGl();
+    void applyLoadingStyle();
+
+    Model *m_model = nullptr;
+    Camera m_camera;
+    bool m_pressed = false;
+    QPointF m_lastMousePos;
+    QQuaternion m_dragRotation;
+    int m_mode = 0;
+    bool m_initialized = false;
+    bool m_glReady = false;
+    int m_majorVersion = 0;
+    int m_minorVersion = 0;
+    int m_shaderVersion = 0;
+    QMatrix4x4 m_projection;
+    QOpenGLShaderProgram m_modelProgram;
+    QColor m_backgroundColor{255, 255, 255, 255};
+    QString m_backgroundPath;
+    const QPixmap *m_backgroundPixmap = nullptr;
+    QOpenGLTexture *m_backgroundTexture = nullptr;
+    QOpenGLShaderProgram m_backgroundProgram;
+    QOpenGLVertexArrayObject m_backgroundVao;
+    QOpenGLBuffer m_backgroundBuffer{QOpenGLBuffer::VertexBuffer};
+    QLabel *m_loadingLabel = nullptr;
+    QFont m_loadingFont;
+    QColor m_loadingColor{80, 231, 231, 255};
+};
