@@ -1,0 +1,45 @@
+#ifndef SCHEME_FILEUTILS_H
+#define SCHEME_FILEUTILS_H
+
+#include <QString>
+
+class QPixmap;
+
+// MD5 of the whole file as 32 lower-case hex digits; empty when the file
+// cannot be opened or read. Reads in chunks, so memory stays bounded.
+QString fileMd5(const QString &path);
+
+// Copies source to destination, removing an existing destination first.
+// Copying a file onto itself leaves it as it is and succeeds.
+bool copyFileReplacing(const QString &source, const QString &destination);
+
+// Recursive copy. The destination folder is created (one level). Existing
+// files are replaced when overwrite is true and kept otherwise. Symbolic
+// links to folders are not followed. Stops at the first failure.
+bool copyDirectory(const QString &source, const QString &destination, bool overwrite);
+
+// Recursive removal. Symbolic links are removed as links, never followed.
+// True when the folder is gone (or never existed); false for an empty path.
+bool removeDirectory(const QString &folder);
+
+// Loads a picture, first with the format Qt detects from the file, then from
+// the file's content.
+bool loadPixmapFile(QPixmap &pixmap, const QString &path);
+
+// True when both paths name the same existing file system object (same
+// device and inode here, so different spellings of one folder compare equal).
+bool isSameFile(const QString &a, const QString &b);
+
+// True for a name that can only denote an entry directly inside a folder:
+// not empty, not "." or "..", no separator, not absolute.
+bool isPlainFileName(const QString &name);
+
+// The folder under which new projects get their temporary folders: the
+// application folder's "temp" when it can be written, else the per-user
+// application data folder's "temp".
+QString schemeTempRoot();
+
+// Whether the temporary folder actually used can be created and written.
+bool isTempDirWritable();
+
+#endif

@@ -1,0 +1,8 @@
+#include "scheme/pagemedia.h"
+
+#include <QPixmap>
+
+PageMedia::~PageMedia()
+{
+    delete pixmap;
+}

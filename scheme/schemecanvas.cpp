@@ -1,0 +1,8 @@
+#include "scheme/schemecanvas.h"
+
+#include <QPixmap>
+
+SchemeCanvas::~SchemeCanvas()
+{
+    delete backgroundPixmap;
+}
