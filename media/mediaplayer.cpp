@@ -1,0 +1,215 @@
+#include "media/mediaplayer.h"
+
+#include "media/mediarules.h"
+
+#include <QPointer>
+
+#include <clocale>
+#include <mpv/client.h>
+
+namespace {
+
+const char *const createError = "can't create mpv instance";
+const char *const initializeError = "mpv failed to initialize";
+
+// Options the embedding needs on X11. The gpu output refuses software OpenGL and then falls
+// through to x11, which also works on a plain X server (Xvfb). input-cursor=no keeps mpv's
+// window from taking the pointer, so the surface below still sees the mouse moves that
+// bring up the control bar; cursor-autohide=no leaves the pointer visible over the video.
+const char *const builtInOptions[][2] = {
+    {"vo", "gpu,x11,"},
+    {"input-cursor", "no"},
+    {"cursor-autohide", "no"},
+};
+
+bool applyOption(mpv_handle *h, const QByteArray &name, const QByteArray &value)
+{
+    return mpv_set_option_string(h, name.constData(), value.constData()) >= 0;
+}
+
+bool applyEnvironmentOptions(mpv_handle *h)
+{
+    const QByteArray spec = qgetenv("LUMORA_MPV_OPTIONS");
+    const QList<QByteArray> items = spec.split(';');
+    for (const QByteArray &item : items) {
+        const QByteArray trimmed = item.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const int eq = trimmed.indexOf('=');
+        const QByteArray name = (eq < 0 ? trimmed : trimmed.left(eq)).trimmed();
+        const QByteArray value = eq < 0 ? QByteArray("yes") : trimmed.mid(eq + 1).trimmed();
+        if (name.isEmpty() || !applyOption(h, name, value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MediaPlayer::MediaPlayer(QWidget *parent) : QWidget(parent)
+{
+    // The widget draws nothing and must not cover the surface or catch its mouse moves.
+    hide();
+}
+
+MediaPlayer *MediaPlayer::create(QWidget *surface, QString *errorString, HandleFactory factory)
+{
+    const auto fail = [errorString](const char *message) -> MediaPlayer * {
+        if (errorString)
+            *errorString = QString::fromLatin1(message);
+        return nullptr;
+    };
+    if (errorString)
+        errorString->clear();
+    // Lets queued connections and signal spies carry the position argument.
+    qRegisterMetaType<int64_t>("int64_t");
+    if (!surface)
+        return fail(createError);
+
+    // libmpv refuses to start unless LC_NUMERIC is "C", and QApplication has set every category
+    // from the user's environment, so a German or Chinese desktop would get no video at all.
+    // The category stays "C" afterwards: mpv's own threads parse numbers with the C library
+    // for as long as the handle lives. Qt formats numbers through QLocale, not through it.
+    std::setlocale(LC_NUMERIC, "C");
+
+    mpv_handle *h = factory ? factory() : mpv_create();
+    if (!h)
+        return fail(createError);
+
+    // Asking for the id makes the surface a native window; mpv embeds its own window in it.
+    int64_t wid = static_cast<int64_t>(surface->winId());
+    bool ok = mpv_set_option(h, "wid", MPV_FORMAT_INT64, &wid) >= 0;
+    for (const auto &option : builtInOptions)
+        ok = ok && applyOption(h, option[0], option[1]);
+    ok = ok && applyEnvironmentOptions(h);
+    ok = ok && mpv_observe_property(h, 0, "time-pos", MPV_FORMAT_DOUBLE) >= 0;
+    ok = ok && mpv_observe_property(h, 0, "duration", MPV_FORMAT_DOUBLE) >= 0;
+    if (!ok) {
+        mpv_terminate_destroy(h);
+        return fail(initializeError);
+    }
+
+    auto *player = new MediaPlayer(surface);
+    player->handle = h;
+    // mpv calls the wakeup callback on its own threads; the queued connection brings the
+    // draining of the event queue onto the GUI thread, the only thread that uses the handle.
+    connect(player, &MediaPlayer::events, player, &MediaPlayer::onEvents, Qt::QueuedConnection);
+    mpv_set_wakeup_callback(h, &MediaPlayer::wakeup, player);
+    if (mpv_initialize(h) < 0) {
+        delete player;
+        return fail(initializeError);
+    }
+    return player;
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    destroyHandle();
+}
+
+void MediaPlayer::wakeup(void *context)
+{
+    emit static_cast<MediaPlayer *>(context)->events();
+}
+
+void MediaPlayer::destroyHandle()
+{
+    if (!handle)
+        return;
+    mpv_handle *h = handle;
+    handle = nullptr;
+    // mpv runs the callback under its own lock, so once this returns no thread is inside it
+    // and none can emit on an object that is going away.
+    mpv_set_wakeup_callback(h, nullptr, nullptr);
+    mpv_terminate_destroy(h);
+}
+
+void MediaPlayer::setOption(const QString &name, const QString &value)
+{
+    if (!handle)
+        return;
+    mpv_set_option_string(handle, name.toLatin1().constData(), value.toLatin1().constData());
+}
+
+int64_t MediaPlayer::duration() const
+{
+    if (!handle)
+        return 0;
+    double seconds = 0;
+    if (mpv_get_property(handle, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return 0;
+    return mediaPositionMs(seconds);
+}
+
+void MediaPlayer::setVolume(int volume)
+{
+    if (!handle)
+        return;
+    int64_t value = volume;
+    mpv_set_property(handle, "volume", MPV_FORMAT_INT64, &value);
+}
+
+void MediaPlayer::seek(int64_t ms)
+{
+    if (!handle)
+        return;
+    const QByteArray target = seekTargetText(ms);
+    const char *args[] = {"seek", target.constData(), "absolute", nullptr};
+    mpv_command_async(handle, 0, args);
+}
+
+bool MediaPlayer::loadFile(const QString &path)
+{
+    if (!handle)
+        return false;
+    const QByteArray file = path.toUtf8();
+    const char *args[] = {"loadfile", file.constData(), nullptr};
+    return mpv_command_async(handle, 0, args) >= 0;
+}
+
+bool MediaPlayer::stop()
+{
+    if (!handle)
+        return false;
+    const char *args[] = {"stop", nullptr};
+    return mpv_command(handle, args) >= 0;
+}
+
+void MediaPlayer::onEvents()
+{
+    // A receiver may delete the player, or re-enter this slot through a nested event loop
+    // (the pane waits for the end of playback that way); everything an event carries is
+    // read before a signal goes out.
+    QPointer<MediaPlayer> alive(this);
+    while (alive && handle) {
+        const mpv_event *event = mpv_wait_event(handle, 0);
+        switch (event->event_id) {
+        case MPV_EVENT_NONE:
+            return;
+        case MPV_EVENT_SHUTDOWN:
+            destroyHandle();
+            return;
+        case MPV_EVENT_START_FILE:
+            emit playStart();
+            break;
+        case MPV_EVENT_END_FILE:
+            emit playEnd();
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            emit playReady();
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto *property = static_cast<const mpv_event_property *>(event->data);
+            if (property && property->format == MPV_FORMAT_DOUBLE && property->data &&
+                qstrcmp(property->name, "time-pos") == 0) {
+                const int64_t position =
+                    mediaPositionMs(*static_cast<const double *>(property->data));
+                emit timePos(position);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+struct mpv_handle;
+
+// One libmpv instance that renders into the native window of the widget it is created on,
+// and reports progress back on the GUI thread as signals.
+//
+// A MediaPlayer exists only when libmpv could be created and initialised, so it is made
+// through create(), which returns null and the reason instead of a half-working object:
+//   "can't create mpv instance"  - mpv_create failed (or no surface was given);
+//   "mpv failed to initialize"   - an option was refused or mpv_initialize failed.
+// Callers keep going without video when create() returns null.
+//
+// The environment variable LUMORA_MPV_OPTIONS adds mpv options, "name=value" pairs separated
+// by ";" (for example "vo=x11;hwdec=auto"); they are applied after the built-in ones and an
+// option mpv refuses makes the creation fail rather than play with a setup nobody asked for.
+class MediaPlayer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using HandleFactory = mpv_handle *(*)();
+
+    // The player becomes a hidden child of surface; the video goes into surface's native
+    // window. factory replaces mpv_create (null = mpv_create).
+    [[nodiscard]] static MediaPlayer *create(QWidget *surface, QString *errorString,
+                                             HandleFactory factory = nullptr);
+    ~MediaPlayer() override;
+
+    // False once mpv has shut down; load and stop then fail and nothing else may be used.
+    bool hasHandle() const { return handle != nullptr; }
+
+    void setOption(const QString &name, const QString &value);
+    int64_t duration() const;
+    void setVolume(int volume);
+    void seek(int64_t ms);
+    bool loadFile(const QString &path);
+    bool stop();
+
+signals:
+    void events();
+    void playReady();
+    void playStart();
+    void timePos(int64_t position);
+    void playEnd();
+
+public slots:
+    void onEvents();
+
+private:
+    explicit MediaPlayer(QWidget *parent);
+    static void wakeup(void *context);
+    void destroyHandle();
+
+    mpv_handle *handle = nullptr;
+};

@@ -1,0 +1,334 @@
+#include "media/appearplayer.h"
+#include "media/mediacontrolbar.h"
+#include "media/mediaplayer.h"
+#include "mediafixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A page as the programs have one: a window holding the pane at a fixed place.
+struct Page
+{
+    QWidget window;
+    AppearPlayer *pane = nullptr;
+
+    explicit Page(const QSize &paneSize = QSize(640, 360))
+    {
+        window.resize(paneSize.width() + 80, paneSize.height() + 80);
+        pane = new AppearPlayer(&window);
+        pane->setObjectName(QStringLiteral("appearPlayer"));
+        pane->setGeometry(QRect(QPoint(40, 40), paneSize));
+        window.show();
+    }
+};
+
+QString style(const char *name)
+{
+    return QStringLiteral("QPushButton{border-image: url(:/res/mpv/%1.png);}")
+        .arg(QLatin1String(name));
+}
+
+} // namespace
+
+// The video pane around a real libmpv playing a real file under the test display.
+class TestAppearPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void barFollowsPlayback();
+    void seekFromPositionSlider();
+    void stopAndWaitEndsPlayback();
+    void missingFileNeverPlays();
+    void emptyPathDoesNothing();
+    void barPlacement();
+    void mouseMoveShowsBar();
+    void fullScreenAndEscapeReturnToPage();
+    void popupLeavesPageWhenPausedOrEnded_data();
+    void popupLeavesPageWhenPausedOrEnded();
+    void withoutEngineThePaneCarriesOn();
+
+private:
+    QTemporaryDir dir;
+    QString video;
+};
+
+void TestAppearPlayer::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    video = dir.filePath(QStringLiteral("clip.mp4"));
+    const QString error = makeTestVideo(video);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestAppearPlayer::barFollowsPlayback()
+{
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    AppearPlayer *pane = page.pane;
+    QVERIFY2(pane->isAvailable(), qPrintable(pane->errorString()));
+    MediaControlBar *bar = pane->mediaControlBar();
+    QSignalSpy states(bar, &MediaControlBar::playStateChanged);
+    QSignalSpy positions(pane->mediaPlayer(), &MediaPlayer::timePos);
+    QCOMPARE(bar->playState(), int(MediaControlBar::Idle));
+
+    QVERIFY(pane->playFile(video));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QVERIFY(pane->isPlaying());
+    QCOMPARE(bar->playButtonWidget()->styleSheet(), style("pause"));
+    QVERIFY(bar->currentDuration() >= 2900);
+    QTRY_VERIFY_WITH_TIMEOUT(positions.count() > 3, 5000);
+
+    bar->playButtonWidget()->click();
+    QCOMPARE(bar->playState(), int(MediaControlBar::Paused));
+    QCOMPARE(bar->playButtonWidget()->styleSheet(), style("startplay"));
+    QVERIFY(!pane->isPlaying());
+    // Paused means the position stops moving.
+    QTest::qWait(300);
+    const int settled = positions.count();
+    const qint64 pausedAt = positions.last().at(0).value<int64_t>();
+    QTest::qWait(500);
+    QVERIFY(positions.count() - settled <= 1);
+    QVERIFY(qAbs(positions.last().at(0).value<int64_t>() - pausedAt) < 100);
+    QVERIFY(pausedAt < 2800);
+
+    bar->playButtonWidget()->click();
+    QCOMPARE(bar->playState(), int(MediaControlBar::Playing));
+    QCOMPARE(bar->playButtonWidget()->styleSheet(), style("pause"));
+    QVERIFY(pane->isPlaying());
+
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Ended), 10000);
+    QTRY_VERIFY(!pane->isPlaying());
+    QCOMPARE(bar->timeLabelWidget()->text(), QStringLiteral("00:00:00/00:00:00"));
+    QCOMPARE(bar->positionSliderWidget()->value(), 0);
+
+    QList<int> seen;
+    for (const QList<QVariant> &args : states)
+        seen << args.at(0).toInt();
+    QCOMPARE(seen, QList<int>({1, 2, 1, 3}));
+
+    // The play button starts an ended file again.
+    bar->playButtonWidget()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+}
+
+void TestAppearPlayer::seekFromPositionSlider()
+{
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    MediaControlBar *bar = page.pane->mediaControlBar();
+    QVERIFY(page.pane->playFile(video));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    bar->playButtonWidget()->click(); // pause, so the position only moves by the seek
+
+    QSignalSpy positions(page.pane->mediaPlayer(), &MediaPlayer::timePos);
+    QSlider *slider = bar->positionSliderWidget();
+    bar->onPositionSliderPressed();
+    slider->setValue(2200);
+    bar->onPositionReleased();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !positions.isEmpty() && qAbs(positions.last().at(0).value<int64_t>() - 2200) <= 100, 5000);
+    QTRY_VERIFY(qAbs(slider->value() - 2200) <= 100);
+    QVERIFY(bar->timeLabelWidget()->text().startsWith(QStringLiteral("00:00:02/")));
+}
+
+void TestAppearPlayer::stopAndWaitEndsPlayback()
+{
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    MediaControlBar *bar = page.pane->mediaControlBar();
+    QVERIFY(page.pane->playFile(video));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(page.pane->stopAndWait());
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!page.pane->isPlaying());
+    QCOMPARE(bar->playState(), int(MediaControlBar::Ended));
+    QVERIFY(page.pane->isVisible()); // an embedded pane stays on its page
+    QCOMPARE(page.pane->parentWidget(), &page.window);
+
+    // Nothing playing: returns at once.
+    clock.restart();
+    QVERIFY(page.pane->stopAndWait());
+    QVERIFY(clock.elapsed() < 500);
+}
+
+void TestAppearPlayer::missingFileNeverPlays()
+{
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    MediaControlBar *bar = page.pane->mediaControlBar();
+    QSignalSpy states(bar, &MediaControlBar::playStateChanged);
+    page.pane->playFile(dir.filePath(QStringLiteral("missing.mp4")));
+    QSignalSpy ended(page.pane->mediaPlayer(), &MediaPlayer::playEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 5000);
+    QTest::qWait(200);
+    for (const QList<QVariant> &args : states)
+        QVERIFY(args.at(0).toInt() != MediaControlBar::Playing);
+    QVERIFY(!page.pane->isPlaying());
+}
+
+void TestAppearPlayer::emptyPathDoesNothing()
+{
+    Page page;
+    QSignalSpy starts(page.pane->mediaPlayer(), &MediaPlayer::playStart);
+    QVERIFY(!page.pane->playFile(QString()));
+    QTest::qWait(300);
+    QCOMPARE(starts.count(), 0);
+    QCOMPARE(page.pane->mediaControlBar()->playState(), int(MediaControlBar::Idle));
+}
+
+void TestAppearPlayer::barPlacement()
+{
+    Page page(QSize(640, 360));
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    AppearPlayer *pane = page.pane;
+    MediaControlBar *bar = pane->mediaControlBar();
+    QVERIFY(bar->isHidden());
+
+    // Moving the window brings the bar to the pane without showing it.
+    pane->onMoved();
+    const QPoint paneOrigin = pane->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(bar->size(), QSize(620, 36));
+    QCOMPARE(bar->pos(), paneOrigin + QPoint(10, 360 - 36 - 5));
+    QVERIFY(bar->isHidden());
+
+    // A visible bar follows a resize of the pane and stays visible.
+    pane->setControlBarVisible(true);
+    pane->resize(800, 450);
+    QTRY_COMPARE(bar->size(), QSize(780, 36));
+    QCOMPARE(bar->pos(), paneOrigin + QPoint(10, 450 - 36 - 5));
+    QTRY_VERIFY(bar->isVisible());
+
+    pane->setControlBarVisible(false);
+    QVERIFY(bar->isHidden());
+}
+
+void TestAppearPlayer::mouseMoveShowsBar()
+{
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    MediaControlBar *bar = page.pane->mediaControlBar();
+    QVERIFY(bar->isHidden());
+    QWidget *surface = page.pane->videoSurfaceWidget();
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(surface, &move);
+    QVERIFY(bar->isVisible());
+}
+
+void TestAppearPlayer::fullScreenAndEscapeReturnToPage()
+{
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    AppearPlayer *pane = page.pane;
+    MediaControlBar *bar = pane->mediaControlBar();
+    const QRect placed = pane->geometry();
+    QVERIFY(pane->playFile(video));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+
+    bar->fullScreenButtonWidget()->click();
+    QVERIFY(pane->isFullScreen());
+    QVERIFY(pane->isWindow());
+    QCOMPARE(pane->parentWidget(), nullptr);
+    QVERIFY(bar->fullScreenButtonWidget()->styleSheet().contains(QStringLiteral("f-screen-r")));
+    QVERIFY(QTest::qWaitForWindowExposed(pane));
+    QVERIFY(pane->isPlaying());
+
+    // Escape typed into the full-screen window, as the user would.
+    QTest::keyClick(pane->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!pane->isFullScreen());
+    QCOMPARE(pane->parentWidget(), &page.window);
+    QVERIFY(!pane->isWindow());
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->geometry(), placed);
+    QVERIFY(!bar->fullScreenButtonWidget()->styleSheet().contains(QStringLiteral("f-screen-r")));
+    // The video kept playing in the surface that moved with the pane.
+    QVERIFY(pane->isPlaying());
+
+    // The button goes the other way too.
+    bar->fullScreenButtonWidget()->click();
+    QVERIFY(pane->isFullScreen());
+    bar->fullScreenButtonWidget()->click();
+    QVERIFY(!pane->isFullScreen());
+    QCOMPARE(pane->parentWidget(), &page.window);
+
+    // Escape on a pane that never left its page changes nothing.
+    QTest::keyClick(pane, Qt::Key_Escape);
+    QCOMPARE(pane->parentWidget(), &page.window);
+    QVERIFY(!pane->isFullScreen());
+}
+
+void TestAppearPlayer::popupLeavesPageWhenPausedOrEnded_data()
+{
+    QTest::addColumn<bool>("pause");
+    QTest::newRow("paused") << true;
+    QTest::newRow("ended") << false;
+}
+
+void TestAppearPlayer::popupLeavesPageWhenPausedOrEnded()
+{
+    QFETCH(bool, pause);
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    AppearPlayer *pane = page.pane;
+    MediaControlBar *bar = pane->mediaControlBar();
+    pane->hide();
+    QVERIFY(pane->playFile(video, true));
+    QVERIFY(pane->isPopup());
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QVERIFY(pane->isVisible()); // a popup shows itself when playback starts
+    QCOMPARE(pane->parentWidget(), &page.window);
+
+    if (pause)
+        bar->playButtonWidget()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(pane->parentWidget() == nullptr, 10000);
+    QVERIFY(pane->isHidden());
+    QVERIFY(bar->isHidden());
+    QVERIFY(!pane->isPlaying());
+    // Paused popups are stopped, not left paused in the background.
+    QTRY_COMPARE(bar->playState(), int(MediaControlBar::Ended));
+    delete pane;
+}
+
+void TestAppearPlayer::withoutEngineThePaneCarriesOn()
+{
+    qputenv("LUMORA_MPV_OPTIONS", "no-such-option=1");
+    Page page;
+    qunsetenv("LUMORA_MPV_OPTIONS");
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    AppearPlayer *pane = page.pane;
+    QVERIFY(!pane->isAvailable());
+    QVERIFY(!pane->mediaPlayer());
+    QCOMPARE(pane->errorString(), QStringLiteral("mpv failed to initialize"));
+    auto *notice = pane->findChild<QLabel *>(QStringLiteral("videoUnavailable"));
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QStringLiteral("mpv failed to initialize")));
+
+    QSignalSpy unavailable(pane, &AppearPlayer::unavailable);
+    QVERIFY(!pane->playFile(video));
+    QCOMPARE(unavailable.count(), 1);
+    QCOMPARE(unavailable.at(0).at(0).toString(), QStringLiteral("mpv failed to initialize"));
+    QVERIFY(pane->stopAndWait());
+
+    MediaControlBar *bar = pane->mediaControlBar();
+    bar->playButtonWidget()->click();
+    QCOMPARE(bar->playState(), int(MediaControlBar::Idle));
+    bar->fullScreenButtonWidget()->click();
+    QVERIFY(pane->isFullScreen());
+    bar->fullScreenButtonWidget()->click();
+    QCOMPARE(pane->parentWidget(), &page.window);
+}
+
+QTEST_MAIN(TestAppearPlayer)
+#include "tst_appearplayer.moc"
