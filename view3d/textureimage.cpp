@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 QImage tgaToImage(const TgaImage &tga)
 {
     QImage::Format format = QImage::Format_Invalid;
@@ -22,11 +24,18 @@ QImage tgaToImage(const TgaImage &tga)
     case TgaImage::None:
         return QImage();
     }
-    const int bytesPerLine = tga.width() * tga.bytesPerPixel();
-    const QImage wrapped(tga.data().data(), tga.width(), tga.height(), bytesPerLine, format);
-    // TGA rows are stored bottom-up unless the descriptor says otherwise; both copies
-    // detach from the reader's buffer.
-    return tga.topDown() ? wrapped.copy() : wrapped.mirrored(false, true);
+    QImage image(tga.width(), tga.height(), format);
+    if (image.isNull())
+        return image;
+    // Rows are copied one by one into an image that owns its pixels (QImage pads rows, the
+    // reader does not). TGA rows are stored bottom-up unless the descriptor says otherwise.
+    const size_t rowBytes = size_t(tga.width()) * size_t(tga.bytesPerPixel());
+    const uint8_t *data = tga.data().data();
+    for (int y = 0; y < tga.height(); ++y) {
+        const int row = tga.topDown() ? y : tga.height() - 1 - y;
+        std::memcpy(image.scanLine(row), data + size_t(y) * rowBytes, rowBytes);
+    }
+    return image;
 }
 
 QImage loadTextureImage(const QString &filePath)

@@ -1,0 +1,489 @@
+#include "view3d/sceneconverter.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/scene.h>
+
+#include <memory>
+
+namespace {
+
+// Small hand-built scenes: they show exactly the node, face and material layouts under test,
+// including ones no importer would produce.
+aiMesh *triangleMesh(std::vector<aiVector3D> positions, std::vector<std::vector<unsigned>> faces,
+                     bool withNormals = true, unsigned material = 0)
+{
+    auto *mesh = new aiMesh;
+    mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+    mesh->mNumVertices = unsigned(positions.size());
+    mesh->mVertices = new aiVector3D[positions.size()];
+    std::copy(positions.begin(), positions.end(), mesh->mVertices);
+    if (withNormals) {
+        mesh->mNormals = new aiVector3D[positions.size()];
+        for (size_t i = 0; i < positions.size(); ++i)
+            mesh->mNormals[i] = aiVector3D(0, 0, 1);
+    }
+    mesh->mNumFaces = unsigned(faces.size());
+    mesh->mFaces = new aiFace[faces.size()];
+    for (size_t f = 0; f < faces.size(); ++f) {
+        mesh->mFaces[f].mNumIndices = unsigned(faces[f].size());
+        mesh->mFaces[f].mIndices = new unsigned[faces[f].size()];
+        std::copy(faces[f].begin(), faces[f].end(), mesh->mFaces[f].mIndices);
+    }
+    mesh->mMaterialIndex = material;
+    return mesh;
+}
+
+aiMesh *unitTriangle(unsigned material = 0)
+{
+    return triangleMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, true, material);
+}
+
+aiMaterial *material(std::vector<std::pair<aiTextureType, const char *>> textures)
+{
+    auto *m = new aiMaterial;
+    std::map<aiTextureType, unsigned> next;
+    for (const auto &t : textures) {
+        aiString path(t.second);
+        m->AddProperty(&path, AI_MATKEY_TEXTURE(t.first, next[t.first]++));
+    }
+    return m;
+}
+
+struct SceneBuilder
+{
+    std::unique_ptr<aiScene> scene{new aiScene};
+    std::vector<aiMesh *> meshes;
+    std::vector<aiMaterial *> materials;
+    std::vector<aiTexture *> textures;
+
+    aiScene *build(aiNode *root)
+    {
+        scene->mRootNode = root;
+        scene->mNumMeshes = unsigned(meshes.size());
+        scene->mMeshes = new aiMesh *[meshes.size()];
+        std::copy(meshes.begin(), meshes.end(), scene->mMeshes);
+        if (materials.empty())
+            materials.push_back(new aiMaterial);
+        scene->mNumMaterials = unsigned(materials.size());
+        scene->mMaterials = new aiMaterial *[materials.size()];
+        std::copy(materials.begin(), materials.end(), scene->mMaterials);
+        if (!textures.empty()) {
+            scene->mNumTextures = unsigned(textures.size());
+            scene->mTextures = new aiTexture *[textures.size()];
+            std::copy(textures.begin(), textures.end(), scene->mTextures);
+        }
+        return scene.get();
+    }
+};
+
+aiNode *node(std::vector<unsigned> meshes, std::vector<aiNode *> children = {},
+             const aiMatrix4x4 &transform = aiMatrix4x4())
+{
+    auto *n = new aiNode;
+    n->mTransformation = transform;
+    n->mNumMeshes = unsigned(meshes.size());
+    if (!meshes.empty()) {
+        n->mMeshes = new unsigned[meshes.size()];
+        std::copy(meshes.begin(), meshes.end(), n->mMeshes);
+    }
+    if (!children.empty())
+        n->addChildren(unsigned(children.size()), children.data());
+    return n;
+}
+
+aiTexture *embeddedPng(const QColor &color, const char *fileName = "")
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto *t = new aiTexture;
+    t->mWidth = unsigned(png.size());
+    t->mHeight = 0;
+    t->pcData = new aiTexel[size_t(png.size()) / sizeof(aiTexel) + 1];
+    memcpy(t->pcData, png.constData(), size_t(png.size()));
+    t->mFilename = aiString(fileName);
+    return t;
+}
+
+struct Result
+{
+    std::vector<SceneConverter::MeshData> meshes;
+    std::vector<SceneConverter::TextureData> textures;
+};
+
+Result convert(SceneConverter &converter, aiScene *scene, bool release = false)
+{
+    Result r;
+    converter.convert(
+        scene, release,
+        [&](int id, SceneConverter::TextureData &&t) {
+            QCOMPARE(size_t(id), r.textures.size());
+            r.textures.push_back(std::move(t));
+        },
+        [&](SceneConverter::MeshData &&m) { r.meshes.push_back(std::move(m)); });
+    return r;
+}
+
+QVector3D position(const Vertex &v)
+{
+    return QVector3D(v.position[0], v.position[1], v.position[2]);
+}
+
+QVector3D normal(const Vertex &v)
+{
+    return QVector3D(v.normal[0], v.normal[1], v.normal[2]);
+}
+
+bool fuzzyEqual(const QVector3D &a, const QVector3D &b)
+{
+    return (a - b).length() < 1e-5f;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+class TestSceneConverter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fitting_data();
+    void fitting();
+    void importedFileFitting();
+    void unusableScenes();
+    void rootTransformIgnoredChildApplied();
+    void childRotationTurnsNormals();
+    void normalsGeneratedWhenMissing();
+    void onlyWholeTrianglesKept();
+    void hostileIndicesSkipped();
+    void sharedTextureLoadedOnce();
+    void missingTextureReported();
+    void embeddedTextures_data();
+    void embeddedTextures();
+    void embeddedScenesNeverReadDisk();
+    void sharedMeshReleasedAfterLastUse();
+};
+
+void TestSceneConverter::fitting_data()
+{
+    QTest::addColumn<QVector3D>("min");
+    QTest::addColumn<QVector3D>("max");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QVector3D>("center");
+    QTest::newRow("box 4x2x2") << QVector3D(0, 0, 0) << QVector3D(4, 2, 2) << 0.5f
+                               << QVector3D(-2, -1, -1);
+    QTest::newRow("single point") << QVector3D(3, 3, 3) << QVector3D(3, 3, 3) << 1.0f
+                                  << QVector3D(-3, -3, -3);
+    QTest::newRow("already unit") << QVector3D(-1, -1, -1) << QVector3D(1, 1, 1) << 1.0f
+                                  << QVector3D(0, 0, 0);
+    QTest::newRow("tall") << QVector3D(-1, 0, 0) << QVector3D(1, 10, 0) << 0.2f
+                          << QVector3D(0, -5, 0);
+}
+
+void TestSceneConverter::fitting()
+{
+    QFETCH(QVector3D, min);
+    QFETCH(QVector3D, max);
+    QFETCH(float, scale);
+    QFETCH(QVector3D, center);
+    QVector3D gotCenter;
+    float gotScale = 0;
+    SceneConverter::fitBounds(true, min, max, &gotCenter, &gotScale);
+    QCOMPARE(gotScale, scale);
+    QVERIFY(fuzzyEqual(gotCenter, center));
+    // The fitted box always spans at most -1..1.
+    const QVector3D fittedMax = gotScale * (max + gotCenter);
+    QVERIFY(fittedMax.x() <= 1.0f + 1e-6f && fittedMax.y() <= 1.0f + 1e-6f);
+}
+
+void TestSceneConverter::importedFileFitting()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("box.obj"));
+    writeFile(path, "v 0 0 0\nv 4 0 0\nv 4 2 0\nv 0 2 2\nf 1 2 3\nf 1 3 4\n");
+    Assimp::Importer importer;
+    const aiScene *scene =
+        importer.ReadFile(path.toUtf8().constData(), SceneConverter::importFlags());
+    QVERIFY(SceneConverter::isUsable(scene));
+    SceneConverter converter{QDir(dir.path())};
+    const Result r = convert(converter, const_cast<aiScene *>(scene));
+    QCOMPARE(r.meshes.size(), size_t(1));
+    QCOMPARE(r.meshes[0].indices.size(), size_t(6));
+    QVERIFY(converter.boundsValid());
+    QCOMPARE(converter.boundsMin(), QVector3D(0, 0, 0));
+    QCOMPARE(converter.boundsMax(), QVector3D(4, 2, 2));
+    QCOMPARE(converter.scale(), 0.5f);
+    QCOMPARE(converter.center(), QVector3D(-2, -1, -1));
+}
+
+void TestSceneConverter::unusableScenes()
+{
+    QVERIFY(!SceneConverter::isUsable(nullptr));
+    SceneBuilder b;
+    b.meshes.push_back(unitTriangle());
+    aiScene *scene = b.build(node({0}));
+    QVERIFY(SceneConverter::isUsable(scene));
+    scene->mFlags |= AI_SCENE_FLAGS_INCOMPLETE;
+    QVERIFY(!SceneConverter::isUsable(scene));
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, scene);
+    QVERIFY(r.meshes.empty());
+    QCOMPARE(converter.scale(), 1.0f);
+    QCOMPARE(converter.center(), QVector3D());
+    QVERIFY(!converter.boundsValid());
+
+    Assimp::Importer importer;
+    QVERIFY(!SceneConverter::isUsable(
+        importer.ReadFileFromMemory("not a model", 11, SceneConverter::importFlags(), "obj")));
+}
+
+void TestSceneConverter::rootTransformIgnoredChildApplied()
+{
+    aiMatrix4x4 move;
+    aiMatrix4x4::Translation(aiVector3D(10, 0, 0), move);
+    SceneBuilder b;
+    b.meshes.push_back(unitTriangle());
+    b.meshes.push_back(unitTriangle());
+    aiScene *scene = b.build(node({0}, {node({1}, {}, move)}, move));
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, scene);
+    QCOMPARE(r.meshes.size(), size_t(2));
+    QCOMPARE(position(r.meshes[0].vertices[1]), QVector3D(1, 0, 0));
+    QCOMPARE(position(r.meshes[1].vertices[1]), QVector3D(11, 0, 0));
+    QCOMPARE(converter.boundsMax(), QVector3D(11, 1, 0));
+    QCOMPARE(converter.boundsMin(), QVector3D(0, 0, 0));
+    QCOMPARE(r.meshes[1].transform.column(3), QVector4D(10, 0, 0, 1));
+
+    // Transforms accumulate down the tree: grandchild gets both.
+    SceneBuilder c;
+    c.meshes.push_back(unitTriangle());
+    aiScene *deep = c.build(node({}, {node({}, {node({0}, {}, move)}, move)}));
+    SceneConverter deepConverter{QDir()};
+    const Result d = convert(deepConverter, deep);
+    QCOMPARE(position(d.meshes[0].vertices[0]), QVector3D(20, 0, 0));
+}
+
+void TestSceneConverter::childRotationTurnsNormals()
+{
+    aiMatrix4x4 turn;
+    aiMatrix4x4::RotationY(float(M_PI / 2), turn); // +Z turns to +X
+    aiMatrix4x4 stretch;
+    aiMatrix4x4::Scaling(aiVector3D(1, 1, 5), stretch);
+    SceneBuilder b;
+    b.meshes.push_back(unitTriangle());
+    b.meshes.push_back(unitTriangle());
+    aiScene *scene = b.build(node({}, {node({0}, {}, turn), node({1}, {}, stretch)}));
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, scene);
+    QVERIFY(fuzzyEqual(normal(r.meshes[0].vertices[0]), QVector3D(1, 0, 0)));
+    // A non-uniform scale still leaves unit normals.
+    QVERIFY(fuzzyEqual(normal(r.meshes[1].vertices[0]), QVector3D(0, 0, 1)));
+}
+
+void TestSceneConverter::normalsGeneratedWhenMissing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flat.obj"));
+    // A quad in the XY plane, counter-clockwise seen from +Z, and no "vn" lines.
+    writeFile(path, "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    Assimp::Importer importer;
+    const aiScene *scene =
+        importer.ReadFile(path.toUtf8().constData(), SceneConverter::importFlags());
+    QVERIFY(SceneConverter::isUsable(scene));
+    QVERIFY(!scene->mMeshes[0]->HasNormals());
+    SceneConverter converter{QDir(dir.path())};
+    const Result r = convert(converter, const_cast<aiScene *>(scene));
+    QCOMPARE(r.meshes[0].indices.size(), size_t(6));
+    for (const Vertex &v : r.meshes[0].vertices)
+        QVERIFY(fuzzyEqual(normal(v), QVector3D(0, 0, 1)));
+}
+
+void TestSceneConverter::onlyWholeTrianglesKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mixed.obj"));
+    writeFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\nf 1 2 3\nl 1 4\np 4\n");
+    Assimp::Importer importer;
+    const aiScene *scene =
+        importer.ReadFile(path.toUtf8().constData(), SceneConverter::importFlags());
+    QVERIFY(SceneConverter::isUsable(scene));
+    SceneConverter converter{QDir(dir.path())};
+    const Result r = convert(converter, const_cast<aiScene *>(scene));
+    size_t indices = 0;
+    for (const auto &m : r.meshes) {
+        QCOMPARE(m.indices.size() % 3, size_t(0));
+        indices += m.indices.size();
+    }
+    QCOMPARE(indices, size_t(3));
+
+    // Hand-made: a point, a line, a triangle and a quad in one mesh.
+    SceneBuilder b;
+    b.meshes.push_back(triangleMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                                    {{0}, {0, 1}, {0, 1, 2}, {0, 1, 2, 3}}));
+    SceneConverter handMade{QDir()};
+    const Result h = convert(handMade, b.build(node({0})));
+    QCOMPARE(h.meshes[0].indices, (std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 0, 2, 3}));
+}
+
+void TestSceneConverter::hostileIndicesSkipped()
+{
+    SceneBuilder b;
+    b.meshes.push_back(triangleMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 7}, {2, 1, 0}}, true,
+                                    /*material*/ 42));
+    aiNode *root = node({0, 9}); // mesh index 9 does not exist
+    aiScene *scene = b.build(root);
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, scene);
+    QCOMPARE(r.meshes.size(), size_t(1));
+    QCOMPARE(r.meshes[0].indices, (std::vector<uint32_t>{2, 1, 0}));
+    QVERIFY(r.meshes[0].textures.empty());
+
+    // NaN and infinite positions do not poison the box.
+    SceneBuilder n;
+    n.meshes.push_back(triangleMesh({{0, 0, 0},
+                                     {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                                     {std::numeric_limits<float>::infinity(), 0, 0},
+                                     {2, 2, 2}},
+                                    {{0, 1, 2}}));
+    SceneConverter nan{QDir()};
+    convert(nan, n.build(node({0})));
+    QCOMPARE(nan.boundsMax(), QVector3D(2, 2, 2));
+    QCOMPARE(nan.scale(), 1.0f);
+}
+
+void TestSceneConverter::sharedTextureLoadedOnce()
+{
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(dir.filePath(QStringLiteral("wood.png"))));
+    QDir(dir.path()).mkdir(QStringLiteral("maps"));
+    QVERIFY(image.save(dir.filePath(QStringLiteral("maps/spec.png"))));
+
+    SceneBuilder b;
+    b.materials.push_back(material({{aiTextureType_DIFFUSE, "wood.png"}}));
+    b.materials.push_back(material({{aiTextureType_SPECULAR, "maps\\spec.png"},
+                                    {aiTextureType_AMBIENT, "wood.png"},
+                                    {aiTextureType_DIFFUSE, "wood.png"}}));
+    b.meshes.push_back(unitTriangle(0));
+    b.meshes.push_back(unitTriangle(1));
+    SceneConverter converter{QDir(dir.path())};
+    const Result r = convert(converter, b.build(node({0, 1})));
+    QCOMPARE(r.textures.size(), size_t(2));
+    QCOMPARE(r.textures[0].path, QStringLiteral("wood.png"));
+    QCOMPARE(r.textures[0].typeName, QStringLiteral("texture_diffuse"));
+    QCOMPARE(r.textures[0].type, int(aiTextureType_DIFFUSE));
+    QCOMPARE(r.textures[0].image.pixel(0, 0), QColor(Qt::red).rgb());
+    // Windows-style separators are resolved too.
+    QCOMPARE(r.textures[1].typeName, QStringLiteral("texture_specular"));
+    QCOMPARE(r.meshes[0].textures, std::vector<int>{0});
+    // Load order: ambient (reused, keeps its first type), diffuse (reused), specular.
+    QCOMPARE(r.meshes[1].textures, (std::vector<int>{0, 0, 1}));
+}
+
+void TestSceneConverter::missingTextureReported()
+{
+    QTemporaryDir dir;
+    SceneBuilder b;
+    b.materials.push_back(material({{aiTextureType_DIFFUSE, "gone.png"}}));
+    b.meshes.push_back(unitTriangle(0));
+    b.meshes.push_back(unitTriangle(0));
+    SceneConverter converter{QDir(dir.path())};
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QStringLiteral("Fail load texture: ") +
+                                    QDir(dir.path()).filePath(QStringLiteral("gone.png"))));
+    const Result r = convert(converter, b.build(node({0, 1})));
+    QVERIFY(r.textures.empty());
+    QCOMPARE(r.meshes.size(), size_t(2));
+    QVERIFY(r.meshes[0].textures.empty());
+}
+
+void TestSceneConverter::embeddedTextures_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("*0") << QByteArray("*0") << true << QColor(Qt::green);
+    QTest::newRow("*1") << QByteArray("*1") << true << QColor(Qt::blue);
+    QTest::newRow("*5") << QByteArray("*5") << false << QColor();
+    QTest::newRow("*") << QByteArray("*") << false << QColor();
+    QTest::newRow("*-1") << QByteArray("*-1") << false << QColor();
+    QTest::newRow("*huge") << QByteArray("*99999999999999999999999") << false << QColor();
+    QTest::newRow("by file name") << QByteArray("blue.png") << true << QColor(Qt::blue);
+}
+
+void TestSceneConverter::embeddedTextures()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, loads);
+    QFETCH(QColor, color);
+    SceneBuilder b;
+    b.textures.push_back(embeddedPng(Qt::green));
+    b.textures.push_back(embeddedPng(Qt::blue, "blue.png"));
+    b.materials.push_back(material({{aiTextureType_DIFFUSE, path.constData()}}));
+    b.meshes.push_back(unitTriangle(0));
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, b.build(node({0})));
+    QCOMPARE(r.textures.size(), size_t(loads ? 1 : 0));
+    if (loads) {
+        QCOMPARE(r.textures[0].image.pixel(1, 1), color.rgb());
+        QCOMPARE(r.textures[0].path, QString::fromLatin1(path));
+    }
+
+    // Raw texels (a non-zero height) are wrapped, not parsed as a file.
+    auto *raw = new aiTexture;
+    raw->mWidth = 1;
+    raw->mHeight = 1;
+    raw->pcData = new aiTexel[1];
+    raw->pcData[0] = aiTexel{10, 20, 30, 255}; // b, g, r, a
+    const QImage image = SceneConverter::decodeEmbedded(raw);
+    QCOMPARE(image.pixel(0, 0), qRgba(30, 20, 10, 255));
+    delete raw;
+}
+
+void TestSceneConverter::embeddedScenesNeverReadDisk()
+{
+    QTemporaryDir dir;
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(dir.filePath(QStringLiteral("wood.png"))));
+    SceneBuilder b;
+    b.textures.push_back(embeddedPng(Qt::green, "other.png"));
+    b.materials.push_back(material({{aiTextureType_DIFFUSE, "wood.png"}}));
+    b.meshes.push_back(unitTriangle(0));
+    SceneConverter converter{QDir(dir.path())};
+    const Result r = convert(converter, b.build(node({0})));
+    QVERIFY(r.textures.empty());
+    QVERIFY(r.meshes[0].textures.empty());
+}
+
+void TestSceneConverter::sharedMeshReleasedAfterLastUse()
+{
+    aiMatrix4x4 move;
+    aiMatrix4x4::Translation(aiVector3D(0, 5, 0), move);
+    SceneBuilder b;
+    b.meshes.push_back(unitTriangle());
+    aiScene *scene = b.build(node({0}, {node({0}, {}, move)}));
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, scene, true);
+    // The instance under the child still got its data, then the source was freed.
+    QCOMPARE(r.meshes.size(), size_t(2));
+    QCOMPARE(position(r.meshes[1].vertices[0]), QVector3D(0, 5, 0));
+    QVERIFY(scene->mMeshes[0] == nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestSceneConverter)
+#include "tst_sceneconverter.moc"
