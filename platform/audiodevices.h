@@ -1,0 +1,14 @@
+#ifndef LUMORA_PLATFORM_AUDIODEVICES_H
+#define LUMORA_PLATFORM_AUDIODEVICES_H
+
+#include <QAudio>
+#include <QStringList>
+
+// Device names for the given mode in device order, without null devices, names that
+// start with U+FFFD (undecodable) and duplicates.
+QStringList audioInputDeviceNames(QAudio::Mode mode);
+
+// The dubbing needs somewhere to play: a default audio output device.
+bool hasDefaultAudioOutput();
+
+#endif

@@ -1,0 +1,32 @@
+#include "show/hoverpicture.h"
+
+#include <QColor>
+
+bool needsGeneratedHover(const QString &normal, const QString &hover)
+{
+    return !normal.isEmpty() && (hover.isEmpty() || hover == normal);
+}
+
+QImage hueShiftedImage(const QImage &source, double shift)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            QColor c = QColor::fromRgba(line[x]);
+            qreal h, s, v, a;
+            c.getHsvF(&h, &s, &v, &a);
+            // Grey pixels report hue -1, which the wrap below brings back into range.
+            h += shift;
+            if (h < 0)
+                h += 1;
+            if (h > 1)
+                h -= 1;
+            c.setHsvF(h, s, v, a);
+            line[x] = c.rgba();
+        }
+    }
+    return image;
+}

@@ -1,0 +1,27 @@
+#include "show/projectdrop.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+bool isProjectFileName(const QString &fileName)
+{
+    return fileName.size() > 5 && fileName.endsWith(QLatin1String(".lmra"), Qt::CaseSensitive);
+}
+
+QString droppedProjectFile(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return QString();
+    const QList<QUrl> urls = mime->urls();
+    if (urls.isEmpty())
+        return QString();
+    const QUrl &url = urls.first();
+    // Only local files can be opened; a remote URL would reach the reader as a bogus path.
+    if (!url.isLocalFile())
+        return QString();
+    const QString path = url.toLocalFile();
+    if (!isProjectFileName(QFileInfo(path).fileName()))
+        return QString();
+    return path;
+}

@@ -1,0 +1,49 @@
+#ifndef LUMORA_SHOW_RENDERPAGEUSERDATA_H
+#define LUMORA_SHOW_RENDERPAGEUSERDATA_H
+
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class QPlainTextEdit;
+class QPushButton;
+struct RenderPage;
+
+// What the player remembers about a built page, attached to its "designPage" widget so
+// that a re-layout can place every component again from its canvas geometry. It is a child
+// object of that widget (Qt's user-data slots are deprecated), so it lives exactly as long.
+class RenderPageUserData : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RenderPageUserData(QObject *owner) : QObject(owner) {}
+
+    struct Text
+    {
+        QPlainTextEdit *edit;
+        QRect geometry;
+        QFont font;
+    };
+    struct Media
+    {
+        QWidget *widget;
+        QRect geometry;
+    };
+
+    QString pageId;
+    int kind = 0;
+    RenderPage *page = nullptr; // owned by the document, which outlives every page widget
+    int canvasRevision = 0;
+    int pageRevision = 0;
+    QList<QPair<RenderPage *, QPushButton *>> buttons;
+    QList<Text> texts;
+    QList<Media> media;
+
+    static RenderPageUserData *of(const QObject *widget);
+};
+
+#endif

@@ -1,0 +1,264 @@
+#include "show/canvasfit.h"
+#include "show/hoverpicture.h"
+#include "show/projectdrop.h"
+#include "show/showcommandline.h"
+
+#include <QMimeData>
+#include <QtTest>
+
+class TestShowRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void normalFit_data();
+    void normalFit();
+    void fullScreenFit_data();
+    void fullScreenFit();
+    void scaleRect_data();
+    void scaleRect();
+    void scaleFont();
+    void commandLine_data();
+    void commandLine();
+    void schemeData_data();
+    void schemeData();
+    void dropName_data();
+    void dropName();
+    void hoverNeeded_data();
+    void hoverNeeded();
+    void hueShift();
+};
+
+static const QMargins kMargins(1, 1, 1, 1);
+static const int kTitle = 70;
+
+// An available area whose inner page room (less margins and title bar) is w x h.
+static QRect roomOf(int w, int h)
+{
+    return QRect(0, 0, w + 2, h + 2 + kTitle);
+}
+
+void TestShowRules::normalFit_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("1920x1080 into 1366x696")
+        << roomOf(1366, 696) << QSize(1920, 1080) << QSize(1237, 696);
+    QTest::newRow("800x600 on a large screen")
+        << roomOf(1918, 1008) << QSize(800, 600) << QSize(800, 600);
+    QTest::newRow("wide canvas wider than room")
+        << roomOf(1366, 696) << QSize(2000, 500) << QSize(1366, 341);
+    QTest::newRow("portrait taller than room")
+        << roomOf(1366, 696) << QSize(1080, 1920) << QSize(391, 696);
+    QTest::newRow("portrait fits") << roomOf(1918, 1008) << QSize(600, 800) << QSize(600, 800);
+    QTest::newRow("no canvas, large room")
+        << roomOf(1918, 1008) << QSize(-1, -1) << QSize(960, 540);
+    QTest::newRow("no canvas, small room") << roomOf(800, 600) << QSize(-1, -1) << QSize(800, 450);
+    QTest::newRow("half-valid canvas") << roomOf(1918, 1008) << QSize(800, 0) << QSize(960, 540);
+}
+
+void TestShowRules::normalFit()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, expected);
+    QCOMPARE(fitCanvasNormal(area, kMargins, kTitle, canvas), expected);
+}
+
+void TestShowRules::fullScreenFit_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("16:9 canvas") << QSize(1920, 1080) << QSize(1918, 1078);
+    QTest::newRow("small 4:3 canvas is enlarged") << QSize(800, 600) << QSize(1437, 1078);
+    QTest::newRow("portrait") << QSize(1080, 1920) << QSize(606, 1078);
+    QTest::newRow("no canvas") << QSize() << QSize(1918, 1078);
+}
+
+void TestShowRules::fullScreenFit()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, expected);
+    QCOMPARE(fitCanvasFullScreen(QRect(0, 0, 1920, 1080), kMargins, canvas), expected);
+    QCOMPARE(fullScreenTarget(QRect(0, 0, 1920, 1080)), QRect(0, -1, 1920, 1081));
+}
+
+void TestShowRules::scaleRect_data()
+{
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QRect>("canvasRect");
+    QTest::addColumn<QRect>("truncated");
+    QTest::addColumn<QRect>("roundedUp");
+    QTest::newRow("2/3 example") << QSize(1280, 720) << QRect(300, 150, 301, 151)
+                                 << QRect(200, 100, 200, 100) << QRect(200, 100, 201, 101);
+    QTest::newRow("identity") << QSize(1920, 1080) << QRect(10, 20, 30, 40) << QRect(10, 20, 30, 40)
+                              << QRect(10, 20, 30, 40);
+    QTest::newRow("enlarged") << QSize(2880, 1620) << QRect(1, 1, 3, 3) << QRect(1, 1, 4, 4)
+                              << QRect(2, 2, 5, 5);
+}
+
+void TestShowRules::scaleRect()
+{
+    QFETCH(QSize, page);
+    QFETCH(QRect, canvasRect);
+    QFETCH(QRect, truncated);
+    QFETCH(QRect, roundedUp);
+    const double s = pageScale(page, QSize(1920, 1080));
+    QCOMPARE(scaleCanvasRect(canvasRect, s, ScaleRounding::Truncate), truncated);
+    QCOMPARE(scaleCanvasRect(canvasRect, s, ScaleRounding::Up), roundedUp);
+}
+
+void TestShowRules::scaleFont()
+{
+    QFont f("Microsoft YaHei");
+    f.setPointSizeF(24);
+    QCOMPARE(scaleCanvasFont(f, 0.5).pointSizeF(), 12.0);
+    QCOMPARE(scaleCanvasFont(f, 0.5).family(), QString("Microsoft YaHei"));
+    QFont pixel;
+    pixel.setPixelSize(20);
+    QCOMPARE(scaleCanvasFont(pixel, 0.5).pixelSize(), 20);
+    QCOMPARE(pageScale(QSize(100, 100), QSize(-1, -1)), 0.0);
+}
+
+void TestShowRules::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("playMode");
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QString>("value"); // project file, or folder|name|data
+    const QString show = "show";
+    QTest::newRow("file") << QStringList{show, "anything", "/a/b.lmra"}
+                          << int(ShowCommandLine::ProjectFile) << 0 << 0 << "/a/b.lmra";
+    QTest::newRow("p") << QStringList{show, "p", "2", "/f", "n", "00"}
+                       << int(ShowCommandLine::SchemeData) << 1 << 2 << "/f|n|00";
+    QTest::newRow("P") << QStringList{show, "P", "0", "/f", "n", "@/tmp/x"}
+                       << int(ShowCommandLine::SchemeData) << 1 << 0 << "/f|n|@/tmp/x";
+    QTest::newRow("S") << QStringList{show, "S", "1", "/f", "n", "ab"}
+                       << int(ShowCommandLine::SchemeData) << 2 << 1 << "/f|n|ab";
+    QTest::newRow("start not a number") << QStringList{show, "s", "x1", "/f", "n", "ab"}
+                                        << int(ShowCommandLine::SchemeData) << 2 << 0 << "/f|n|ab";
+    QTest::newRow("negative start") << QStringList{show, "s", "-3", "/f", "n", "ab"}
+                                    << int(ShowCommandLine::SchemeData) << 2 << -3 << "/f|n|ab";
+    QTest::newRow("other letter") << QStringList{show, "x", "0", "/f", "n", "ab"}
+                                  << int(ShowCommandLine::Empty) << 0 << 0 << "";
+    QTest::newRow("two letters") << QStringList{show, "ps", "0", "/f", "n", "ab"}
+                                 << int(ShowCommandLine::Empty) << 0 << 0 << "";
+    QTest::newRow("empty data") << QStringList{show, "p", "0", "/f", "n", ""}
+                                << int(ShowCommandLine::Empty) << 0 << 0 << "";
+    QTest::newRow("no arguments") << QStringList{show} << int(ShowCommandLine::Empty) << 0 << 0
+                                  << "";
+    QTest::newRow("one argument") << QStringList{show, "/a/b.lmra"} << int(ShowCommandLine::Empty)
+                                  << 0 << 0 << "";
+    QTest::newRow("seven") << QStringList{show, "p", "0", "/f", "n", "ab", "x"}
+                           << int(ShowCommandLine::Empty) << 0 << 0 << "";
+}
+
+void TestShowRules::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, form);
+    QFETCH(int, playMode);
+    QFETCH(int, startPage);
+    QFETCH(QString, value);
+    const ShowCommandLine line = ShowCommandLine::parse(args);
+    QCOMPARE(int(line.form), form);
+    QCOMPARE(line.playMode, playMode);
+    QCOMPARE(line.startPage, startPage);
+    if (line.form == ShowCommandLine::ProjectFile)
+        QCOMPARE(line.projectFile, value);
+    else if (line.form == ShowCommandLine::SchemeData)
+        QCOMPARE(QStringList({line.folder, line.name, line.dataArgument}).join('|'), value);
+}
+
+void TestShowRules::schemeData_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("stream");
+    QTest::newRow("hex") << "0001ff" << true << QByteArray("\x00\x01\xff", 3);
+    QTest::newRow("odd") << "0001f" << false << QByteArray();
+    QTest::newRow("non-hex") << "00g1" << false << QByteArray();
+    QTest::newRow("missing file") << "@/nonexistent/lumora" << false << QByteArray();
+}
+
+void TestShowRules::schemeData()
+{
+    QFETCH(QString, argument);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, stream);
+    QByteArray out;
+    QCOMPARE(readShowSchemeData(argument, &out), ok);
+    if (ok)
+        QCOMPARE(out, stream);
+}
+
+void TestShowRules::dropName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("project") << "file:///tmp/a.lmra" << true;
+    QTest::newRow("only extension") << "file:///tmp/.lmra" << false;
+    QTest::newRow("capitals") << "file:///tmp/A.LMRA" << false;
+    QTest::newRow("other suffix") << "file:///tmp/a.lmra.txt" << false;
+    QTest::newRow("picture") << "file:///tmp/a.png" << false;
+    QTest::newRow("remote") << "http://example.com/a.lmra" << false;
+    QTest::newRow("no url") << "" << false;
+}
+
+void TestShowRules::dropName()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, accepted);
+    QMimeData mime;
+    if (!url.isEmpty())
+        mime.setUrls({QUrl(url)});
+    QCOMPARE(!droppedProjectFile(&mime).isEmpty(), accepted);
+    QVERIFY(droppedProjectFile(nullptr).isEmpty());
+}
+
+void TestShowRules::hoverNeeded_data()
+{
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("hover");
+    QTest::addColumn<bool>("needed");
+    QTest::newRow("same") << ":/a.png"
+                          << ":/a.png" << true;
+    QTest::newRow("hover empty") << ":/a.png"
+                                 << "" << true;
+    QTest::newRow("own hover") << ":/a.png"
+                               << ":/b.png" << false;
+    QTest::newRow("case differs") << ":/a.png"
+                                  << ":/A.png" << false;
+    QTest::newRow("no normal") << ""
+                               << ":/b.png" << false;
+}
+
+void TestShowRules::hoverNeeded()
+{
+    QFETCH(QString, normal);
+    QFETCH(QString, hover);
+    QFETCH(bool, needed);
+    QCOMPARE(needsGeneratedHover(normal, hover), needed);
+}
+
+void TestShowRules::hueShift()
+{
+    QImage img(3, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    img.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    img.setPixel(2, 0, qRgba(128, 128, 128, 200));
+    const QImage out = hueShiftedImage(img);
+    QColor red = QColor::fromRgba(out.pixel(0, 0));
+    QVERIFY(qAbs(red.hsvHueF() - 0.03) < 0.005);
+    QCOMPARE(red.red(), 255);
+    QVERIFY(red.green() > 30 && red.green() < 60);
+    QCOMPARE(out.pixel(1, 0), img.pixel(1, 0));
+    const QColor grey = QColor::fromRgba(out.pixel(2, 0));
+    QCOMPARE(grey.red(), 128);
+    QCOMPARE(grey.blue(), 128);
+    QCOMPARE(grey.alpha(), 200);
+}
+
+QTEST_MAIN(TestShowRules)
+#include "tst_show_rules.moc"
