@@ -1,0 +1,451 @@
+// Document operations: construction, pages, texts, media, control buttons.
+#include "scheme/appearscheme.h"
+#include "scheme/fileutils.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+bool isUuidHex(const QString &s)
+{
+    return QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(s).hasMatch();
+}
+
+QStringList capturedDebug;
+void captureDebug(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedDebug.append(message);
+}
+
+} // namespace
+
+class TestAppearScheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newDocumentDefaults();
+    void constructionFromPath_data();
+    void constructionFromPath();
+    void constructionFromFolderAndName();
+    void pagesAndKinds();
+    void removePage();
+    void canvasOperations();
+    void pageColourFollowsCanvas();
+    void addAndClearTexts();
+    void controlButton();
+    void modelMedium();
+    void mediumWithoutPage();
+    void removeDubbingWithoutDubbing();
+    void nullArguments();
+    void clearReleasesEverything();
+    void dumpPrintsDocument();
+};
+
+void TestAppearScheme::newDocumentDefaults()
+{
+    AppearScheme doc;
+    QCOMPARE(doc.canvas()->size, QSize(-1, -1));
+    QCOMPARE(doc.canvas()->ratio, QSize(-1, -1));
+    QVERIFY(!doc.canvas()->backgroundColor.isValid());
+    QVERIFY(doc.canvas()->backgroundImage.isEmpty());
+    QVERIFY(!doc.canvas()->backgroundPixmap);
+    QCOMPARE(doc.canvas()->revision, 0);
+    QCOMPARE(doc.pageCount(), 0);
+    QVERIFY(doc.obsoleteFiles().isEmpty());
+    QVERIFY(doc.addedFiles().isEmpty());
+
+    // A new project lives in a temporary folder named after a fresh UUID,
+    // which is not created until an asset needs it.
+    QVERIFY(!doc.hasLocation());
+    QVERIFY(!doc.isLocated());
+    QVERIFY(doc.projectFilePath().isEmpty());
+    QVERIFY(isUuidHex(doc.projectName()));
+    QCOMPARE(doc.projectDir(), schemeTempRoot() + QLatin1Char('/') + doc.projectName());
+    QCOMPARE(schemeTempRoot(), QCoreApplication::applicationDirPath() + QStringLiteral("/temp"));
+    QVERIFY(!QFileInfo::exists(doc.projectDir()));
+    QVERIFY(isTempDirWritable());
+
+    AppearScheme other;
+    QVERIFY(other.projectName() != doc.projectName());
+
+    // The first component id is 1.
+    RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("p"));
+    QWidget view;
+    QVERIFY(doc.setModel(page, &view, QStringLiteral("/m.obj")));
+    QCOMPARE(page->media.first()->id, 1);
+}
+
+void TestAppearScheme::constructionFromPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("located");
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain") << "/data/shows/demo.lmra" << true << "/data/shows/demo"
+                           << "demo";
+    // The base name ends at the first dot: the folder and the file read are
+    // named after the shorter text.
+    QTest::newRow("two dots") << "/data/shows/demo.v2.lmra" << true << "/data/shows/demo"
+                              << "demo";
+    QTest::newRow("other suffix") << "/data/shows/demo.txt" << true << "/data/shows/demo"
+                                  << "demo";
+    QTest::newRow("no suffix") << "/data/shows/demo" << true << "/data/shows/demo"
+                               << "demo";
+    QTest::newRow("chinese") << "/data/展示/演示.lmra" << true << "/data/展示/演示"
+                             << "演示";
+    QTest::newRow("root folder") << "/demo.lmra" << true << "/demo"
+                                 << "demo";
+    QTest::newRow("empty") << "" << false << QString() << QString();
+    QTest::newRow("blank") << "   " << false << QString() << QString();
+    QTest::newRow("no base name") << "/data/shows/.lmra" << false << QString() << QString();
+}
+
+void TestAppearScheme::constructionFromPath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, located);
+    QFETCH(QString, dir);
+    QFETCH(QString, name);
+
+    AppearScheme doc(path);
+    QCOMPARE(doc.isLocated(), located);
+    QCOMPARE(doc.hasLocation(), located);
+    if (located) {
+        QCOMPARE(doc.projectDir(), dir);
+        QCOMPARE(doc.projectName(), name);
+        QCOMPARE(doc.projectFilePath(), dir + QStringLiteral(".lmra"));
+    } else {
+        QVERIFY(isUuidHex(doc.projectName()));
+        QVERIFY(doc.projectDir().startsWith(schemeTempRoot() + QLatin1Char('/')));
+        QVERIFY(doc.projectFilePath().isEmpty());
+    }
+}
+
+void TestAppearScheme::constructionFromFolderAndName()
+{
+    AppearScheme doc(QStringLiteral("/data/shows/demo"), QStringLiteral("demo"));
+    QCOMPARE(doc.projectDir(), QStringLiteral("/data/shows/demo"));
+    QCOMPARE(doc.projectName(), QStringLiteral("demo"));
+    QVERIFY(!doc.isLocated());
+    QVERIFY(doc.projectFilePath().isEmpty());
+    QVERIFY(!doc.save());
+    QCOMPARE(doc.folderPath(QStringLiteral("a.png")), QStringLiteral("/data/shows/demo/a.png"));
+}
+
+void TestAppearScheme::pagesAndKinds()
+{
+    AppearScheme doc;
+    // A page made before the canvas colour is set has an invalid colour.
+    RenderPage *first = doc.createPage(RenderPageKind::Video, QStringLiteral("视频"));
+    QVERIFY(!first->backgroundColor.isValid());
+    QCOMPARE(first->kind, RenderPageKind::Video);
+    QCOMPARE(first->name, QStringLiteral("视频"));
+    QVERIFY(isUuidHex(first->id));
+    QVERIFY(first->useCanvasBackground);
+    QVERIFY(first->texts.isEmpty() && first->media.isEmpty());
+    QVERIFY(!first->hasDubbing);
+    QCOMPARE(first->button.id, 0);
+    QVERIFY(!first->button.visible);
+    QVERIFY(!first->button.textColor.isValid());
+    QCOMPARE(first->button.font, QFont());
+
+    doc.setCanvasBackgroundColor(Qt::white);
+    RenderPage *second = doc.createPage(RenderPageKind::Model, QStringLiteral("模型"));
+    RenderPage *third = doc.createPage(RenderPageKind::Model, QStringLiteral("模型2"));
+    QCOMPARE(second->backgroundColor, QColor(Qt::white));
+    QVERIFY(second->id != third->id);
+    QCOMPARE(doc.pageCount(), 3);
+    QCOMPARE(doc.page(1), second);
+    QCOMPARE(doc.pageCountOfKind(RenderPageKind::Model), 2);
+    QCOMPARE(doc.modelPageCount(), 2);
+    QCOMPARE(doc.pageCountOfKind(RenderPageKind::ImageText), 0);
+    QCOMPARE(RenderPageKind::displayName(RenderPageKind::Model), QStringLiteral("三维展示"));
+    QCOMPARE(RenderPageKind::displayName(RenderPageKind::ImageText), QStringLiteral("图文展示"));
+    QCOMPARE(RenderPageKind::displayName(RenderPageKind::Video), QStringLiteral("视频展示"));
+}
+
+void TestAppearScheme::removePage()
+{
+    AppearScheme doc;
+    RenderPage *a = doc.createPage(RenderPageKind::Model, QStringLiteral("a"));
+    RenderPage *b = doc.createPage(RenderPageKind::Model, QStringLiteral("b"));
+
+    QVERIFY(!doc.removePage(QStringLiteral("no-such-id")));
+    QVERIFY(!doc.removePage(a->id.toUpper()));
+    QCOMPARE(doc.pageCount(), 2);
+
+    RenderPage *taken = doc.removePage(a->id);
+    QCOMPARE(taken, a);
+    QCOMPARE(doc.pageCount(), 1);
+    QCOMPARE(doc.page(0), b);
+    // The caller owns the page now, with its records.
+    taken->texts.append(new PageText);
+    taken->media.append(new PageMedia);
+    delete taken;
+}
+
+void TestAppearScheme::canvasOperations()
+{
+    AppearScheme doc;
+    doc.setCanvasSize(1600, 900, 16, 9);
+    QCOMPARE(doc.canvas()->size, QSize(1600, 900));
+    QCOMPARE(doc.canvas()->ratio, QSize(16, 9));
+    QCOMPARE(doc.canvas()->revision, 1);
+    doc.setCanvasBackgroundColor(QColor(1, 2, 3));
+    QCOMPARE(doc.canvas()->backgroundColor, QColor(1, 2, 3));
+    QCOMPARE(doc.canvas()->revision, 2);
+}
+
+void TestAppearScheme::pageColourFollowsCanvas()
+{
+    AppearScheme doc;
+    doc.setCanvasBackgroundColor(Qt::white);
+    RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+    doc.setPageBackgroundColor(page, Qt::red);
+    QCOMPARE(page->backgroundColor, QColor(Qt::red));
+    QCOMPARE(page->revision, 1);
+    QVERIFY(page->useCanvasBackground);
+
+    // A later canvas colour overrides the page's own colour.
+    doc.setCanvasBackgroundColor(Qt::blue);
+    QCOMPARE(page->backgroundColor, QColor(Qt::blue));
+    QCOMPARE(page->revision, 2);
+}
+
+void TestAppearScheme::addAndClearTexts()
+{
+    AppearScheme doc;
+    RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+    QPlainTextEdit edit;
+    edit.setGeometry(12, 34, 200, 80);
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Text, QColor(10, 200, 30));
+    edit.setPalette(palette);
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPointSize(30);
+    edit.setFont(font);
+    edit.setPlainText(QStringLiteral("第一行\nsecond line"));
+
+    QVERIFY(doc.addText(page, &edit));
+    QVERIFY(doc.addText(page, &edit));
+    QCOMPARE(page->texts.size(), 2);
+    const PageText *text = page->texts.first();
+    QCOMPARE(text->id, 1);
+    QCOMPARE(page->texts.at(1)->id, 2);
+    QCOMPARE(text->geometry, QRect(12, 34, 200, 80));
+    QCOMPARE(text->reserved, 0);
+    QCOMPARE(text->color, QColor(10, 200, 30));
+    QCOMPARE(text->font.family(), QStringLiteral("Microsoft YaHei"));
+    QCOMPARE(text->font.pointSize(), 30);
+    QCOMPARE(text->text, QStringLiteral("第一行\nsecond line"));
+
+    doc.clearTexts(page);
+    QVERIFY(page->texts.isEmpty());
+    // Ids keep counting after a clear.
+    QVERIFY(doc.addText(page, &edit));
+    QCOMPARE(page->texts.first()->id, 3);
+}
+
+void TestAppearScheme::controlButton()
+{
+    AppearScheme doc;
+    RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("p"));
+    QPushButton button(QStringLiteral("下一页"));
+    button.setGeometry(5, 6, 120, 40);
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, QColor(200, 100, 0));
+    button.setPalette(palette);
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(22);
+    button.setFont(font);
+    const QString picture = QStringLiteral(":/res/dialog/controlButtons/button-03.png");
+
+    doc.setControlButton(page, &button, 3, picture, picture);
+    const ControlButtonInfo &info = page->button;
+    QCOMPARE(info.id, 1);
+    QVERIFY(info.visible);
+    QCOMPARE(info.geometry, QRect(5, 6, 120, 40));
+    QCOMPARE(info.textColor, QColor(200, 100, 0));
+    QCOMPARE(info.font.pixelSize(), 22);
+    QCOMPARE(info.text, QStringLiteral("下一页"));
+    QCOMPARE(info.style, 3);
+    QCOMPARE(info.image, picture);
+    QCOMPARE(info.hoverImage, picture);
+
+    // Saving again keeps the id.
+    button.setText(QStringLiteral("返回"));
+    doc.saveControlButton(page, &button);
+    QCOMPARE(info.id, 1);
+    QCOMPARE(info.text, QStringLiteral("返回"));
+
+    // Clearing keeps geometry, colour, font and pictures; the next save draws a new id.
+    doc.clearControlButton(page);
+    QCOMPARE(info.id, 0);
+    QVERIFY(!info.visible);
+    QVERIFY(info.text.isEmpty());
+    QCOMPARE(info.geometry, QRect(5, 6, 120, 40));
+    QCOMPARE(info.textColor, QColor(200, 100, 0));
+    QCOMPARE(info.font.pixelSize(), 22);
+    QCOMPARE(info.image, picture);
+    QCOMPARE(info.style, 3);
+    doc.saveControlButton(page, &button);
+    QCOMPARE(info.id, 2);
+    QVERIFY(info.visible);
+}
+
+void TestAppearScheme::modelMedium()
+{
+    AppearScheme doc;
+    RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("p"));
+    QWidget view;
+    view.setGeometry(10, 10, 640, 480);
+    QVERIFY(doc.setModel(page, &view, QStringLiteral("/models/a.obj")));
+    QCOMPARE(page->media.size(), 1);
+    PageMedia *media = page->media.first();
+    QCOMPARE(media->id, 1);
+    QCOMPARE(media->kind, MediaKind::Model);
+    QCOMPARE(media->geometry, QRect(10, 10, 640, 480));
+    QCOMPARE(media->file, QStringLiteral("/models/a.obj"));
+    QVERIFY(media->hash.isEmpty());
+    QCOMPARE(media->rotationAxis, 1);
+    QCOMPARE(media->cameraPosition, QVector3D(0, 0, 3));
+
+    QVERIFY(doc.setModelCamera(page, 1.f, 2.f, 5.f));
+    QVERIFY(doc.setModelRotationAxis(page, 0));
+    QCOMPARE(media->cameraPosition, QVector3D(1, 2, 5));
+    QCOMPARE(media->rotationAxis, 0);
+
+    view.setGeometry(0, 0, 100, 100);
+    media->reserved = 7;
+    doc.updateMediaGeometry(page, &view);
+    QCOMPARE(media->geometry, QRect(0, 0, 100, 100));
+    QCOMPARE(media->reserved, 0);
+
+    // Another model replaces the medium in place: same record, same id, the
+    // rotation axis and camera back to their defaults.
+    QVERIFY(doc.setModel(page, &view, QStringLiteral("relative/b.fbx")));
+    QCOMPARE(page->media.size(), 1);
+    QCOMPARE(page->media.first(), media);
+    QCOMPARE(media->id, 1);
+    QCOMPARE(media->file, QStringLiteral("relative/b.fbx"));
+    QCOMPARE(media->rotationAxis, 1);
+    QCOMPARE(media->cameraPosition, QVector3D(0, 0, 3));
+
+    const int revision = page->revision;
+    doc.removeMedia(page);
+    QVERIFY(page->media.isEmpty());
+    QCOMPARE(page->revision, revision + 1);
+    // A model file is never the project's to delete.
+    QVERIFY(doc.obsoleteFiles().isEmpty());
+    doc.commitFiles(false);
+    QVERIFY(!QFileInfo::exists(doc.projectDir()));
+}
+
+void TestAppearScheme::mediumWithoutPage()
+{
+    AppearScheme doc;
+    RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("p"));
+    const int revision = page->revision;
+    QVERIFY(!doc.setModelCamera(page, 1, 2, 3));
+    QVERIFY(!doc.setModelRotationAxis(page, 0));
+    QWidget widget;
+    doc.updateMediaGeometry(page, &widget);
+    QVERIFY(page->media.isEmpty());
+    QCOMPARE(page->revision, revision);
+}
+
+void TestAppearScheme::removeDubbingWithoutDubbing()
+{
+    AppearScheme doc;
+    RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+    doc.removeDubbing(page);
+    QCOMPARE(page->revision, 1);
+    QVERIFY(!page->hasDubbing);
+    QVERIFY(doc.obsoleteFiles().isEmpty());
+    doc.commitFiles(false);
+}
+
+void TestAppearScheme::nullArguments()
+{
+    AppearScheme doc;
+    RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+    QLabel label;
+    QWidget widget;
+    QVERIFY(!doc.addText(nullptr, nullptr));
+    QVERIFY(!doc.addText(page, nullptr));
+    QVERIFY(!doc.setPicture(nullptr, &label, QStringLiteral("/x.png")));
+    QVERIFY(!doc.setPicture(page, nullptr, QStringLiteral("/x.png")));
+    QVERIFY(!doc.setPicture(page, &label, QString()));
+    QVERIFY(!doc.setVideo(page, nullptr, QStringLiteral("/x.mp4")));
+    QVERIFY(!doc.setModel(page, nullptr, QStringLiteral("/x.obj")));
+    QVERIFY(!doc.setModel(nullptr, &widget, QStringLiteral("/x.obj")));
+    QVERIFY(!doc.setDubbing(nullptr, QStringLiteral("/x.wav")));
+    QVERIFY(!doc.setDubbing(page, QString()));
+    QVERIFY(!doc.setPageBackgroundImage(nullptr, QStringLiteral("/x.png")));
+    QVERIFY(!doc.setModelCamera(nullptr, 0, 0, 0));
+    QVERIFY(!doc.setModelRotationAxis(nullptr, 1));
+    doc.setPageBackgroundColor(nullptr, Qt::red);
+    doc.clearTexts(nullptr);
+    doc.removeDubbing(nullptr);
+    doc.removeMedia(nullptr);
+    doc.updateMediaGeometry(nullptr, &widget);
+    doc.saveControlButton(page, nullptr);
+    doc.setControlButton(nullptr, nullptr, 1, QString(), QString());
+    doc.clearControlButton(nullptr);
+    QCOMPARE(page->button.id, 0);
+    QVERIFY(page->media.isEmpty());
+    QCOMPARE(page->revision, 0);
+    QVERIFY(!QFileInfo::exists(doc.projectDir()));
+}
+
+void TestAppearScheme::clearReleasesEverything()
+{
+    AppearScheme doc(QStringLiteral("/data/demo.lmra"));
+    doc.setCanvasSize(10, 10, 1, 1);
+    doc.createPage(RenderPageKind::Model, QStringLiteral("a"));
+    doc.clear();
+    QCOMPARE(doc.pageCount(), 0);
+    QVERIFY(!doc.hasLocation());
+    QVERIFY(doc.projectDir().isEmpty());
+    QVERIFY(doc.projectName().isEmpty());
+    QCOMPARE(doc.canvas()->size, QSize(-1, -1));
+    QVERIFY(!doc.save());
+}
+
+void TestAppearScheme::dumpPrintsDocument()
+{
+    AppearScheme doc;
+    doc.setCanvasSize(800, 600, 4, 3);
+    RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("图文页"));
+    QPlainTextEdit edit;
+    edit.setPlainText(QStringLiteral("hello"));
+    doc.addText(page, &edit);
+
+    capturedDebug.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
+    doc.dump();
+    qInstallMessageHandler(previous);
+
+    const QString all = capturedDebug.join(QLatin1Char('\n'));
+    QCOMPARE(capturedDebug.value(0), QStringLiteral("Print AppearScheme info..."));
+    QVERIFY(all.contains(QStringLiteral("canvas: QSize(800, 600) QSize(4, 3)")));
+    QVERIFY(all.contains(QStringLiteral("renderPages: 1")));
+    QVERIFY(all.contains(QStringLiteral("renderPage..............................: 0 1")));
+    QVERIFY(all.contains(page->id));
+    QVERIFY(all.contains(QStringLiteral("background: true")));
+    QVERIFY(all.contains(QStringLiteral("Total texts:... 1")));
+    QVERIFY(all.contains(QStringLiteral("Text:... 0 1")));
+    QVERIFY(all.contains(QStringLiteral("\"hello\"")));
+    QVERIFY(all.contains(QStringLiteral("Dubbing:... false")));
+    QVERIFY(all.contains(QStringLiteral("ControlButton:... 0")));
+}
+
+QTEST_MAIN(TestAppearScheme)
+#include "tst_appearscheme.moc"
