@@ -57,7 +57,8 @@ protected:
     // Finishes the frame: title bar layout with the title label and "dialog-close-button",
     // window flags and attributes, the common style sheet, and the connections of okButton
     // (may be null) and cancelButton (may be null). An OK button is focused, made the default
-    // button and bound to the Return key.
+    // button and bound to the Return key. Give the OK button its final text before this call:
+    // QAbstractButton::setText() replaces the shortcut with the text's mnemonic.
     void setupFrame(const QString &title, QPushButton *okButton = nullptr,
                     QPushButton *cancelButton = nullptr);
 
