@@ -12,12 +12,17 @@ namespace {
 const char *const createError = "can't create mpv instance";
 const char *const initializeError = "mpv failed to initialize";
 
-// Options the embedding needs on X11. The gpu output refuses software OpenGL and then falls
-// through to x11, which also works on a plain X server (Xvfb). input-cursor=no keeps mpv's
-// window from taking the pointer, so the surface below still sees the mouse moves that
-// bring up the control bar; cursor-autohide=no leaves the pointer visible over the video.
+// Options the embedding needs on X11.
+// - gpu with opengl-sw=yes: the gpu output otherwise turns down software OpenGL (Mesa llvmpipe,
+//   virtual machines, Xvfb) and goes on probing other contexts, and that failing probe broke
+//   the application's own X connection in our tests; accepting software GL renders the same
+//   picture without the probe. x11 stays as the fallback when there is no OpenGL at all.
+// - input-cursor=no keeps mpv's window from taking the pointer, so the surface below still
+//   sees the mouse moves that bring up the control bar; cursor-autohide=no leaves the pointer
+//   visible over the video.
 const char *const builtInOptions[][2] = {
     {"vo", "gpu,x11,"},
+    {"opengl-sw", "yes"},
     {"input-cursor", "no"},
     {"cursor-autohide", "no"},
 };
