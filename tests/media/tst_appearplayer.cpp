@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -32,6 +33,22 @@ QString style(const char *name)
 {
     return QStringLiteral("QPushButton{border-image: url(:/res/mpv/%1.png);}")
         .arg(QLatin1String(name));
+}
+
+// Pixels of strong colour shown in the widget's native window (children included, as mpv's
+// own window sits inside it).
+int colourfulPixels(QWidget *widget)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.saturation() > 128 && c.value() > 96)
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -85,6 +102,8 @@ void TestAppearPlayer::barFollowsPlayback()
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("pause"));
     QVERIFY(bar->currentDuration() >= 2900);
     QTRY_VERIFY_WITH_TIMEOUT(positions.count() > 3, 5000);
+    // The test picture's colours reach the surface's window, not just the dark background.
+    QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(pane->videoSurfaceWidget()) > 1000, 5000);
 
     bar->playButtonWidget()->click();
     QCOMPARE(bar->playState(), int(MediaControlBar::Paused));
@@ -224,6 +243,23 @@ void TestAppearPlayer::mouseMoveShowsBar()
                      Qt::NoModifier);
     QApplication::sendEvent(surface, &move);
     QVERIFY(bar->isVisible());
+    // Five seconds without movement hide it again.
+    QTest::qWait(4000);
+    QVERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isHidden(), 3000);
+
+    // Entering the pane puts the bar in place and shows it.
+    page.pane->move(50, 30);
+    QTest::qWait(50);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(page.pane, &enter);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->pos(), page.pane->mapToGlobal(QPoint(10, page.pane->height() - 36 - 5)));
+    // Leaving it anywhere but over the bar hides the bar.
+    QCursor::setPos(page.window.mapToGlobal(QPoint(1, 1)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(page.pane, &leave);
+    QVERIFY(bar->isHidden());
 }
 
 void TestAppearPlayer::fullScreenAndEscapeReturnToPage()
