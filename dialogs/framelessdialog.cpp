@@ -47,24 +47,8 @@ void FramelessDialog::setupFrame(const QString &title, QPushButton *okButton,
                                  QPushButton *cancelButton)
 {
     m_titleWgt = findChild<QWidget *>(QStringLiteral("titleWgt"));
-    if (m_titleWgt) {
-        m_titleWgt->setFixedHeight(TitleHeight);
-        // Plain QWidgets paint their style-sheet picture only with this attribute.
-        m_titleWgt->setAttribute(Qt::WA_StyledBackground, true);
-        m_titleLabel = new QLabel(title, m_titleWgt);
-        m_titleLabel->setTextFormat(Qt::PlainText);
-        m_closeButton = new QPushButton(m_titleWgt);
-        m_closeButton->setObjectName(QStringLiteral("dialog-close-button"));
-        m_closeButton->setFocusPolicy(Qt::NoFocus);
-        m_closeButton->setCursor(Qt::PointingHandCursor);
-        auto *layout = new QHBoxLayout(m_titleWgt);
-        layout->setContentsMargins(10, 0, 5, 0);
-        layout->setSpacing(1);
-        layout->addWidget(m_titleLabel);
-        layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        layout->addWidget(m_closeButton);
-        connect(m_closeButton, &QPushButton::clicked, this, &FramelessDialog::onCancel);
-    }
+    if (m_titleWgt)
+        buildTitleBar(title);
     if (auto *body = findChild<QWidget *>(QStringLiteral("mainWgt")))
         body->setAttribute(Qt::WA_StyledBackground, true);
 
@@ -83,6 +67,35 @@ void FramelessDialog::setupFrame(const QString &title, QPushButton *okButton,
     }
     if (cancelButton)
         connect(cancelButton, &QPushButton::clicked, this, &FramelessDialog::onCancel);
+}
+
+void FramelessDialog::buildTitleBar(const QString &title)
+{
+    m_titleWgt->setFixedHeight(TitleHeight);
+    // Plain QWidgets paint their style-sheet picture only with this attribute.
+    m_titleWgt->setAttribute(Qt::WA_StyledBackground, true);
+    m_titleLabel = new QLabel(title, m_titleWgt);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_closeButton = new QPushButton(m_titleWgt);
+    m_closeButton->setObjectName(QStringLiteral("dialog-close-button"));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+    connect(m_closeButton, &QPushButton::clicked, this, &FramelessDialog::onCancel);
+
+    // A .ui form may already lay out its title bar; a row then simply gets the label, the
+    // spacer and the button appended, any other layout places them itself.
+    QLayout *existing = m_titleWgt->layout();
+    auto *row = existing ? qobject_cast<QBoxLayout *>(existing) : new QHBoxLayout(m_titleWgt);
+    if (!row) {
+        existing->addWidget(m_titleLabel);
+        existing->addWidget(m_closeButton);
+        return;
+    }
+    row->setContentsMargins(10, 0, 5, 0);
+    row->setSpacing(1);
+    row->addWidget(m_titleLabel);
+    row->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addWidget(m_closeButton);
 }
 
 int FramelessDialog::exec()

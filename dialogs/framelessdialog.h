@@ -75,6 +75,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void buildTitleBar(const QString &title);
     void placeOnFirstShow();
 
     QPointer<QWidget> m_titleWgt;

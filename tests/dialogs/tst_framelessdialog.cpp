@@ -1,5 +1,6 @@
 #include "dialogs/framelessdialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,32 @@ public:
     QPushButton *cancelBtn = nullptr;
 };
 
+// A form as a .ui file builds it: the dialog laid out as a column, the title bar already a
+// row holding a picture of its own.
+class LaidOutDialog : public FramelessDialog
+{
+public:
+    LaidOutDialog()
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *title = new QWidget(this);
+        title->setObjectName(QStringLiteral("titleWgt"));
+        auto *row = new QHBoxLayout(title);
+        logo = new QLabel(title);
+        logo->setFixedSize(16, 16);
+        row->addWidget(logo);
+        auto *body = new QWidget(this);
+        body->setObjectName(QStringLiteral("mainWgt"));
+        column->addWidget(title);
+        column->addWidget(body, 1);
+        resize(425, 278);
+        setupFrame(QStringLiteral("动画设置"));
+    }
+    QLabel *logo = nullptr;
+};
+
 // exec() with inside() called from within the dialog's own loop; a watchdog ends a run the
 // test failed to end.
 int runDialog(FramelessDialog &dialog, const std::function<void()> &inside)
@@ -76,6 +103,7 @@ class TestFramelessDialog : public QObject
     Q_OBJECT
 private slots:
     void frame();
+    void frameOnALaidOutForm();
     void results_data();
     void results();
     void refusingOkKeepsTheRun();
@@ -109,6 +137,20 @@ void TestFramelessDialog::frame()
     QVERIFY(dialog.titleLabel()->geometry().left() == 10);
     // The common style paints white text.
     QCOMPARE(dialog.titleLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+void TestFramelessDialog::frameOnALaidOutForm()
+{
+    LaidOutDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget *title = dialog.titleWidget();
+    QVERIFY(title);
+    QCOMPARE(title->height(), 35);
+    QCOMPARE(dialog.closeButton()->parentWidget(), title);
+    QCOMPARE(dialog.closeButton()->geometry().right(), title->width() - 1 - 5);
+    QVERIFY(dialog.titleLabel()->geometry().left() > dialog.logo->geometry().right());
+    QVERIFY(dialog.titleLabel()->isVisible());
 }
 
 void TestFramelessDialog::results_data()
