@@ -123,7 +123,7 @@ void Camera::timerEvent(QTimerEvent *event)
     }
 }
 
-void Camera::applyDragRotation(const QQuaternion &q)
+void Camera::applyDragRotation(QQuaternion q)
 {
     if (m_autoRotate) {
         pause(true);

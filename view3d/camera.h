@@ -48,7 +48,9 @@ public:
     // One automatic-rotation step, as the rotation timer does it (skipped while paused).
     void tick();
 
-    void applyDragRotation(const QQuaternion &q);
+    // q is taken by value: the clearMouseRotation signal it emits resets the caller's
+    // accumulated rotation, which is usually what was passed in.
+    void applyDragRotation(QQuaternion q);
     void rotateAroundX();
     void rotateAroundY();
 

@@ -40,6 +40,10 @@ ZorbWidget::ZorbWidget(QWidget *parent)
 
 ZorbWidget::~ZorbWidget()
 {
+    // The base class destroys the context after this object's members are gone; the
+    // clean-up connection must not run then.
+    if (QOpenGLContext *ctx = context())
+        disconnect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
     if (m_initialized) {
         makeCurrent();
         releaseGl();
@@ -316,6 +320,7 @@ void ZorbWidget::createBackgroundTexture()
     m_backgroundTexture->setMinificationFilter(QOpenGLTexture::Nearest);
     m_backgroundTexture->setMagnificationFilter(QOpenGLTexture::Linear);
     m_backgroundTexture->setWrapMode(QOpenGLTexture::Repeat);
+    ++m_backgroundTextureCount;
 }
 
 void ZorbWidget::setBackgroundImage(const QString &path, const QPixmap *pixmap)

@@ -43,6 +43,8 @@ public:
     // the pixmap is not copied: the caller keeps it alive while the view exists.
     void setBackgroundImage(const QString &path, const QPixmap *pixmap);
     bool hasBackgroundTexture() const { return m_backgroundTexture != nullptr; }
+    // How many background textures have been made so far (a picture is uploaded once).
+    int backgroundTextureCount() const { return m_backgroundTextureCount; }
     void setLoadingTextStyle(const QFont &font, const QColor &color);
 
     // 0 and 2: the model turns by itself and follows mouse drags; 1: it stands still.
@@ -109,6 +111,7 @@ private:
     QString m_backgroundPath;
     const QPixmap *m_backgroundPixmap = nullptr;
     QOpenGLTexture *m_backgroundTexture = nullptr;
+    int m_backgroundTextureCount = 0;
     QOpenGLShaderProgram m_backgroundProgram;
     QOpenGLVertexArrayObject m_backgroundVao;
     QOpenGLBuffer m_backgroundBuffer{QOpenGLBuffer::VertexBuffer};

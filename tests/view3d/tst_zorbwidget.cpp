@@ -1,0 +1,428 @@
+#include "modelfixtures.h"
+#include "view3d/model.h"
+#include "view3d/zorbwidget.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+const QRgb Background = qRgb(0, 0, 255);
+
+bool isGrey(QRgb c, int tolerance = 3)
+{
+    return qAbs(qRed(c) - qGreen(c)) <= tolerance && qAbs(qGreen(c) - qBlue(c)) <= tolerance;
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, const QPointF &pos)
+{
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, w->mapToGlobal(pos.toPoint()),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+float angleBetween(const QVector3D &a, const QVector3D &b)
+{
+    const float c = QVector3D::dotProduct(a.normalized(), b.normalized());
+    return float(qRadiansToDegrees(std::acos(qBound(-1.0f, c, 1.0f))));
+}
+
+} // namespace
+
+// The view in a real window on the test display. Registered several times with Mesa limited
+// to older OpenGL versions, so every shader pair is chosen and drawn by the view itself.
+class TestZorbWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void shaderChoice_data();
+    void shaderChoice();
+    void fieldOfView_data();
+    void fieldOfView();
+    void notShownYet();
+    void contextAndSources();
+    void drawsLitCentredModel();
+    void drawsOverBackgroundPicture();
+    void generatedNormalsShadeFaces();
+    void missingFileShowsBackground();
+    void emptyPathKeepsModel();
+    void unloadShowsBackground();
+    void resizeFollowsProjection();
+    void mouseDrag();
+    void shortcutKeys();
+    void interactionModes();
+
+private:
+    QImage grab();
+    void saveOnFailure(const QImage &image, const char *name);
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ZorbWidget> m_view;
+};
+
+void TestZorbWidget::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(fixtures::writeObj(path("sphere.obj"),
+                               fixtures::sphere(32, 16, 3.0f, QVector3D(5, 5, 5)), true));
+    QVERIFY(fixtures::writeObj(path("cube.obj"), fixtures::box(QVector3D(1, 1, 1)), false));
+}
+
+void TestZorbWidget::init()
+{
+    m_view.reset(new ZorbWidget);
+    m_view->resize(320, 240);
+    m_view->setBackgroundColor(QColor(Background));
+}
+
+void TestZorbWidget::cleanup()
+{
+    m_view.reset();
+}
+
+QImage TestZorbWidget::grab()
+{
+    return m_view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestZorbWidget::saveOnFailure(const QImage &image, const char *name)
+{
+    if (QTest::currentTestFailed()) {
+        const QString file = QDir::current().filePath(
+            QStringLiteral("tst_zorbwidget-%1-%2.png")
+                .arg(QLatin1String(name))
+                .arg(qEnvironmentVariable("MESA_GL_VERSION_OVERRIDE", QStringLiteral("native"))));
+        image.save(file);
+        qInfo().noquote() << "saved" << file;
+    }
+}
+
+void TestZorbWidget::shaderChoice_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("version");
+    QTest::newRow("4.6") << 4 << 6 << 330;
+    QTest::newRow("3.3") << 3 << 3 << 330;
+    QTest::newRow("3.2") << 3 << 2 << 130;
+    QTest::newRow("3.0") << 3 << 0 << 130;
+    QTest::newRow("2.1") << 2 << 1 << 120;
+    QTest::newRow("2.0") << 2 << 0 << 110;
+    QTest::newRow("1.4") << 1 << 4 << 0;
+}
+
+void TestZorbWidget::shaderChoice()
+{
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, version);
+    QCOMPARE(ZorbWidget::shaderVersionFor(major, minor), version);
+}
+
+void TestZorbWidget::fieldOfView_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<float>("degrees");
+    QTest::newRow("landscape") << QSize(800, 600) << 45.0f;
+    QTest::newRow("portrait") << QSize(600, 800) << 65.0f;
+    QTest::newRow("square") << QSize(600, 600) << 65.0f;
+}
+
+void TestZorbWidget::fieldOfView()
+{
+    QFETCH(QSize, size);
+    QFETCH(float, degrees);
+    QCOMPARE(ZorbWidget::fieldOfViewFor(size.width(), size.height()), degrees);
+    QMatrix4x4 expected;
+    expected.perspective(degrees, float(size.width()) / size.height(), 0.1f, 100.0f);
+    QCOMPARE(ZorbWidget::projectionFor(size.width(), size.height()), expected);
+    // A collapsed view does not divide by zero.
+    const QMatrix4x4 flat = ZorbWidget::projectionFor(100, 0);
+    for (int i = 0; i < 16; ++i)
+        QVERIFY(std::isfinite(flat.constData()[i]));
+}
+
+void TestZorbWidget::notShownYet()
+{
+    QCOMPARE(m_view->glMajorVersion(), 0);
+    QCOMPARE(m_view->glMinorVersion(), 0);
+    QVERIFY(!m_view->loadModel(path("sphere.obj")));
+    QVERIFY(!m_view->model());
+    // A picture given before the first show becomes a texture when the view initialises.
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    m_view->setBackgroundImage(QStringLiteral("early"), &pixmap);
+    QVERIFY(!m_view->hasBackgroundTexture());
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QVERIFY(m_view->hasBackgroundTexture());
+    const QImage image = grab();
+    QCOMPARE(image.pixel(5, 5), qRgb(255, 0, 0));
+    saveOnFailure(image, "early-background");
+}
+
+void TestZorbWidget::contextAndSources()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->glMajorVersion() > 0);
+    const QSurfaceFormat format = m_view->context()->format();
+    QCOMPARE(m_view->glMajorVersion(), format.majorVersion());
+    QCOMPARE(m_view->glMinorVersion(), format.minorVersion());
+    QCOMPARE(m_view->shaderVersion(),
+             ZorbWidget::shaderVersionFor(format.majorVersion(), format.minorVersion()));
+    const QByteArray expected = qgetenv("LUMORA_EXPECT_SHADER");
+    if (!expected.isEmpty())
+        QCOMPARE(m_view->shaderVersion(), expected.toInt());
+    QVERIFY(m_view->isGlReady());
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("%1-OpenGL Version:%2.%3")
+                                        .arg(qAppName())
+                                        .arg(format.majorVersion())
+                                        .arg(format.minorVersion()));
+    qInfo().noquote() << "context" << format.majorVersion() << format.minorVersion() << "sources"
+                      << m_view->shaderVersion();
+}
+
+void TestZorbWidget::drawsLitCentredModel()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QVERIFY(m_view->loadModel(path("sphere.obj")));
+    QVERIFY(m_view->model());
+    QCOMPARE(m_view->model()->meshes().size(), size_t(1));
+    m_view->setInteractionMode(1); // hold still for the picture
+    const QImage image = grab();
+    const QPoint mid(image.width() / 2, image.height() / 2);
+    const QRgb centre = image.pixel(mid);
+    // Facing the light: ambient, diffuse and the highlight add up to white.
+    QVERIFY2(isGrey(centre) && qRed(centre) > 230, qPrintable(QString::number(centre, 16)));
+    QCOMPARE(image.pixel(3, 3), Background);
+    QCOMPARE(image.pixel(image.width() - 3, image.height() - 3), Background);
+    // Centred: the model's extent on the middle row and column is symmetric.
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, mid.y()) != Background) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(mid.x(), y) != Background) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    QVERIFY(left > 0 && top > 0);
+    QVERIFY2(
+        qAbs((left + right) - (image.width() - 1)) <= 2 &&
+            qAbs((top + bottom) - (image.height() - 1)) <= 2,
+        qPrintable(QStringLiteral("x %1..%2 y %3..%4").arg(left).arg(right).arg(top).arg(bottom)));
+    // Largest extent 2 seen from distance 3 with a 45-degree field: about 0.36 of the height
+    // (the visible silhouette of a sphere of radius 1 is slightly smaller than that ratio).
+    const double expected =
+        image.height() / 2.0 / std::tan(qDegreesToRadians(22.5)) / std::sqrt(8.0);
+    QVERIFY2(qAbs((bottom - top) / 2.0 - expected) < 4, qPrintable(QString::number(bottom - top)));
+    // Towards the rim only ambient light remains: still grey, darker, never black.
+    const QRgb rim = image.pixel(right - 2, mid.y());
+    QVERIFY2(isGrey(rim) && qRed(rim) > 80 && qRed(rim) < qRed(centre) - 40,
+             qPrintable(QString::number(rim, 16)));
+    saveOnFailure(image, "lit-centred");
+}
+
+void TestZorbWidget::drawsOverBackgroundPicture()
+{
+    QPixmap pixmap(64, 64);
+    {
+        pixmap.fill(Qt::green);
+        QPainter painter(&pixmap);
+        painter.fillRect(0, 0, 64, 32, Qt::red);
+    }
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    m_view->setBackgroundImage(QStringLiteral("picture"), &pixmap);
+    QCOMPARE(m_view->backgroundTextureCount(), 1);
+    m_view->setBackgroundImage(QStringLiteral("picture"), &pixmap);
+    QCOMPARE(m_view->backgroundTextureCount(), 1);
+    QVERIFY(m_view->loadModel(path("sphere.obj")));
+    m_view->setInteractionMode(1);
+    QImage image = grab();
+    // The picture fills the view upright and hides the clear colour; the model is on top.
+    QCOMPARE(image.pixel(3, 3), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(image.width() - 3, image.height() - 3), qRgb(0, 255, 0));
+    QVERIFY(isGrey(image.pixel(image.width() / 2, image.height() / 2)));
+    saveOnFailure(image, "background-picture");
+
+    // Another key makes a new texture; a null picture removes it.
+    m_view->setBackgroundImage(QStringLiteral("other"), &pixmap);
+    QCOMPARE(m_view->backgroundTextureCount(), 2);
+    QPixmap none;
+    m_view->setBackgroundImage(QStringLiteral("none"), &none);
+    QVERIFY(!m_view->hasBackgroundTexture());
+    image = grab();
+    QCOMPARE(image.pixel(3, 3), Background);
+}
+
+void TestZorbWidget::generatedNormalsShadeFaces()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    // Seen from a corner, three faces of the cube turn different angles to the light: with
+    // normals made up from the faces, each has its own shade.
+    QVERIFY(m_view->loadModel(path("cube.obj"), QVector3D(2.0f, 1.2f, 2.6f), true));
+    m_view->setInteractionMode(1);
+    const QImage image = grab();
+    std::set<int> shades;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) {
+            const QRgb c = image.pixel(x, y);
+            if (c != Background && isGrey(c))
+                shades.insert(qRed(c) / 24);
+        }
+    QVERIFY2(shades.size() >= 3, qPrintable(QString::number(shades.size())));
+    QVERIFY(*shades.begin() > 0); // nothing black
+    saveOnFailure(image, "generated-normals");
+}
+
+void TestZorbWidget::missingFileShowsBackground()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^ERROR::ASSIMP::")));
+    QVERIFY(m_view->loadModel(path("missing.obj")));
+    QVERIFY(m_view->model());
+    QVERIFY(m_view->model()->meshes().empty());
+    const QImage image = grab();
+    QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), Background);
+}
+
+void TestZorbWidget::emptyPathKeepsModel()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QVERIFY(m_view->loadModel(path("sphere.obj")));
+    const Model *before = m_view->model();
+    QVERIFY(!m_view->loadModel(QString()));
+    QCOMPARE(m_view->model(), before);
+}
+
+void TestZorbWidget::unloadShowsBackground()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QVERIFY(m_view->loadModel(path("sphere.obj"), QVector3D(0, 0, 5), false));
+    QCOMPARE(m_view->cameraPosition(), QVector3D(0, 0, 5));
+    QCOMPARE(m_view->camera()->rotationStep(), QVector3D(0.5f, 0, 0));
+    QVERIFY(m_view->camera()->autoRotate());
+    m_view->unloadModel();
+    QVERIFY(!m_view->model());
+    QCOMPARE(m_view->cameraPosition(), QVector3D(0, 0, 3));
+    const QImage image = grab();
+    QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), Background);
+}
+
+void TestZorbWidget::resizeFollowsProjection()
+{
+    m_view->resize(800, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_COMPARE(m_view->projection(), ZorbWidget::projectionFor(800, 600));
+    m_view->resize(400, 800);
+    QTRY_COMPARE(m_view->projection(), ZorbWidget::projectionFor(400, 800));
+}
+
+void TestZorbWidget::mouseDrag()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QVERIFY(m_view->loadModel(path("sphere.obj")));
+    Camera *camera = m_view->camera();
+    QVERIFY(camera->autoRotate());
+
+    sendMouse(m_view.get(), QEvent::MouseButtonPress, QPointF(100, 100));
+    QVERIFY(camera->isPaused());
+    QVERIFY(!camera->isResumePending());
+    const QVector3D start = camera->position();
+    sendMouse(m_view.get(), QEvent::MouseMove, QPointF(102, 100));
+    QCOMPARE(camera->position(), start);
+    sendMouse(m_view.get(), QEvent::MouseMove, QPointF(104, 100));
+    QVERIFY2(qAbs(angleBetween(camera->position(), start) - 4.0f) < 0.01f,
+             qPrintable(QString::number(angleBetween(camera->position(), start))));
+    // While turning by itself, each move rotates by its own step alone.
+    QCOMPARE(m_view->dragRotation(), QQuaternion());
+    sendMouse(m_view.get(), QEvent::MouseButtonRelease, QPointF(104, 100));
+    QVERIFY(camera->isResumePending());
+    QCOMPARE(camera->resumeDelay(), 3000);
+
+    // Moves without a button are ignored.
+    const QVector3D after = camera->position();
+    sendMouse(m_view.get(), QEvent::MouseMove, QPointF(150, 150));
+    QCOMPARE(camera->position(), after);
+
+    // Standing still, drags accumulate into the drag rotation.
+    m_view->setInteractionMode(1);
+    sendMouse(m_view.get(), QEvent::MouseButtonPress, QPointF(100, 100));
+    sendMouse(m_view.get(), QEvent::MouseMove, QPointF(110, 100));
+    sendMouse(m_view.get(), QEvent::MouseMove, QPointF(120, 100));
+    QVector3D axis;
+    float angle = 0;
+    m_view->dragRotation().getAxisAndAngle(&axis, &angle);
+    QVERIFY(qAbs(angle - 20.0f) < 0.01f);
+    sendMouse(m_view.get(), QEvent::MouseButtonRelease, QPointF(120, 100));
+}
+
+void TestZorbWidget::shortcutKeys()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QSignalSpy operated(m_view.get(), &ZorbWidget::shortcutKeyOperated);
+    QTest::keyClick(m_view.get(), Qt::Key_W);
+    QCOMPARE(operated.count(), 1);
+    QCOMPARE(operated.first().at(0).toInt(), int(Qt::Key_W));
+    QVERIFY(qAbs(m_view->cameraPosition().z() - 2.94f) < 1e-5f);
+    QTest::keyClick(m_view.get(), Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(operated.count(), 1);
+    m_view->zoomOut();
+    m_view->rotateAroundX();
+    QCOMPARE(m_view->camera()->rotationStep(), QVector3D(0.5f, 0, 0));
+    m_view->rotateAroundY();
+    QCOMPARE(m_view->camera()->rotationStep(), QVector3D(0, 0.5f, 0));
+}
+
+void TestZorbWidget::interactionModes()
+{
+    m_view->setInteractionMode(2);
+    QCOMPARE(m_view->interactionMode(), 2);
+    QVERIFY(m_view->hasMouseTracking());
+    QVERIFY(m_view->camera()->autoRotate());
+    m_view->setInteractionMode(1);
+    QVERIFY(!m_view->hasMouseTracking());
+    QVERIFY(!m_view->camera()->autoRotate());
+    m_view->setInteractionMode(7);
+    QCOMPARE(m_view->interactionMode(), 7);
+    QVERIFY(!m_view->camera()->autoRotate());
+}
+
+QTEST_MAIN(TestZorbWidget)
+#include "tst_zorbwidget.moc"
