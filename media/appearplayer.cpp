@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -311,4 +312,12 @@ void AppearPlayer::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ParentChange)
         emit changed(false);
+}
+
+void AppearPlayer::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The bar is a window of its own: when the pane goes away with its page (a page switch,
+    // a minimised window) the bar would otherwise float on over whatever is shown instead.
+    controlBar->hide();
 }

@@ -230,6 +230,11 @@ void TestAppearPlayer::barPlacement()
 
     pane->setControlBarVisible(false);
     QVERIFY(bar->isHidden());
+
+    // The bar does not outlive the page it belongs to on screen.
+    pane->setControlBarVisible(true);
+    page.window.hide();
+    QVERIFY(bar->isHidden());
 }
 
 void TestAppearPlayer::mouseMoveShowsBar()
