@@ -1,0 +1,109 @@
+#include "showfixture.h"
+#include "showprojects.h"
+
+#include "media/appearplayer.h"
+#include "show/mainwindow.h"
+
+#include <QMediaPlayer>
+#include <QStackedWidget>
+#include <QtTest>
+
+// Dubbing through the PulseAudio null sink and video through the shared pane, for real.
+class TestShowMedia : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void dubbingLoopsPausesAndStops();
+    void videoPaneFollowsPages();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_project;
+};
+
+static QPushButton *buttonTo(MainWindow &w, const QString &text)
+{
+    QWidget *page = w.designPage(w.stack()->currentIndex());
+    for (QPushButton *b : page->findChildren<QPushButton *>("designButton"))
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+void TestShowMedia::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_project = m_dir.path() + "/media.lmra";
+    showtest::ProjectOptions options;
+    options.model = false; // no GL needed here
+    QVERIFY(showtest::makeProject(m_project, options));
+}
+
+void TestShowMedia::dubbingLoopsPausesAndStops()
+{
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", m_project});
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    // The start page has a three-second dubbing that loops.
+    QVERIFY(w.dubbingPlayer());
+    QTRY_COMPARE_WITH_TIMEOUT(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.dubbingPlayer()->position() > 500, 10000);
+    QTest::qWait(3500);
+    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState);
+
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::PausedState);
+    const qint64 paused = w.dubbingPlayer()->position();
+    QTest::qWait(600);
+    QVERIFY(qAbs(w.dubbingPlayer()->position() - paused) < 100);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState);
+
+    // A page without dubbing stops it, and Ctrl+P then does nothing.
+    QTest::mouseClick(buttonTo(w, "B"), Qt::LeftButton);
+    QCOMPARE(w.stack()->currentIndex(), 1);
+    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::StoppedState);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::StoppedState);
+
+    QTest::mouseClick(buttonTo(w, "A"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState, 10000);
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowMedia::videoPaneFollowsPages()
+{
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", m_project});
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    AppearPlayer *pane = w.videoPane();
+    QVERIFY(pane);
+    QCOMPARE(pane->objectName(), QString("appearPlayer"));
+    QVERIFY2(pane->isAvailable(), qPrintable(pane->errorString()));
+    QVERIFY(!pane->isPlaying());
+
+    QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
+    QWidget *videoPage = w.designPage(2);
+    QCOMPARE(pane->parentWidget(), videoPage);
+    auto *marker = videoPage->findChild<QLabel *>("designVideo");
+    QVERIFY(marker);
+    QCOMPARE(pane->geometry(), marker->geometry());
+    QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
+
+    // Leaving parks the pane out of sight, stopped.
+    QTest::mouseClick(buttonTo(w, "A"), Qt::LeftButton);
+    QVERIFY(!pane->isPlaying());
+    QCOMPARE(pane->geometry(), QRect(-1, -1, 1, 1));
+
+    // Returning plays it again from the start.
+    QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
+    QCOMPARE(pane->geometry(), marker->geometry());
+    QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+QTEST_MAIN(TestShowMedia)
+#include "tst_show_media.moc"

@@ -1,0 +1,337 @@
+#include "showfixture.h"
+#include "showprojects.h"
+
+#include "platform/schemehexfile.h"
+#include "show/canvasfit.h"
+#include "show/mainwindow.h"
+#include "view3d/zorbwidget.h"
+
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QtTest>
+
+// The player's window in process: building pages, switching, scaling, full screen, the
+// command-line forms, drops and the model page drawing its model.
+class TestShowWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void buildsEveryPage();
+    void scaledPositionsAcrossFullScreen();
+    void controlButtonsSwitchPages();
+    void modelPageDrawsModel();
+    void dataForm_data();
+    void dataForm();
+    void badCommandLines_data();
+    void badCommandLines();
+    void modelFallbackAndMissingModel();
+    void drops();
+    void blankCanvas();
+
+private:
+    QString m_project;
+    QTemporaryDir m_dir;
+};
+
+static bool waitBuilt(MainWindow &w)
+{
+    QSignalSpy spy(&w, &MainWindow::pagesBuilt);
+    return spy.wait(30000);
+}
+
+static QList<QPushButton *> buttonsOf(QWidget *page)
+{
+    return page->findChildren<QPushButton *>(QStringLiteral("designButton"),
+                                             Qt::FindDirectChildrenOnly);
+}
+
+static bool screenIs1920x1080()
+{
+    return QGuiApplication::primaryScreen()->geometry() == QRect(0, 0, 1920, 1080) &&
+           QGuiApplication::primaryScreen()->availableGeometry() == QRect(0, 0, 1920, 1080);
+}
+
+void TestShowWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_project = m_dir.path() + "/p.lmra";
+    QVERIFY(showtest::makeProject(m_project));
+}
+
+void TestShowWindow::buildsEveryPage()
+{
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", m_project});
+    QVERIFY(waitBuilt(w));
+    QCOMPARE(w.stack()->count(), 4);
+    QCOMPARE(w.stack()->currentIndex(), 0);
+    for (int i = 0; i < 4; ++i) {
+        QWidget *page = w.designPage(i);
+        QVERIFY(page);
+        QCOMPARE(page->size(), w.pageSize());
+        QCOMPARE(buttonsOf(page).size(), 3);
+        auto *notice = page->findChild<QLabel *>("copyright", Qt::FindDirectChildrenOnly);
+        QVERIFY(notice);
+        QCOMPARE(notice->geometry().bottomRight(),
+                 QPoint(w.pageSize().width() - 1, w.pageSize().height() - 1));
+    }
+    QCOMPARE(qobject_cast<ZorbWidget *>(w.designPage(1)) != nullptr, true);
+    QVERIFY(w.designPage(0)->findChild<QLabel *>("designMedia"));
+    QVERIFY(w.designPage(2)->findChild<QLabel *>("designVideo"));
+    auto *text = w.designPage(0)->findChild<QPlainTextEdit *>("designText");
+    QVERIFY(text);
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->toPlainText(), QString("文字 text"));
+    // Every button carries a generated hover picture, a hue-turned copy of its own.
+    const QString style = buttonsOf(w.designPage(0)).first()->styleSheet();
+    QVERIFY2(style.contains("lumora-hover-"), qPrintable(style));
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowWindow::scaledPositionsAcrossFullScreen()
+{
+    if (!screenIs1920x1080())
+        QSKIP("the figures below are for the 1920x1080 test screen");
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", m_project});
+    QVERIFY(waitBuilt(w));
+    // Available 1920x1080 less margins and title bar: room 1918 x 1008 -> 1792 x 1008.
+    QCOMPARE(w.pageSize(), QSize(1792, 1008));
+    auto *text = w.designPage(0)->findChild<QPlainTextEdit *>("designText");
+    QPushButton *button = buttonsOf(w.designPage(0)).first();
+    // s = 1792 / 1920: truncated when built.
+    QCOMPARE(text->geometry(), QRect(280, 140, 280, 140));
+    QCOMPARE(button->geometry(), QRect(93, 840, 186, 56));
+    QCOMPARE(text->font().pointSizeF(), 30.0 * 1792 / 1920);
+
+    w.onFullscreen();
+    QCOMPARE(w.geometry(), QRect(0, -1, 1920, 1081));
+    QVERIFY(!w.titleBar()->isVisible());
+    QCOMPARE(w.pageSize(), QSize(1918, 1078));
+    QCOMPARE(text->geometry(), QRect(300, 150, 301, 151));
+    QCOMPARE(w.designPage(0)->size(), QSize(1918, 1078));
+
+    // Opening is refused while full screen.
+    w.onOpenScheme();
+
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.pageSize(), QSize(1792, 1008));
+    QVERIFY(w.titleBar()->isVisible());
+    // Rounded up after a re-layout.
+    QCOMPARE(text->geometry(), QRect(280, 140, 281, 141));
+    QCOMPARE(button->geometry(), QRect(94, 840, 187, 56));
+    auto *picture = w.designPage(0)->findChild<QLabel *>("designMedia");
+    QCOMPARE(picture->geometry(), QRect(94, 374, 374, 280));
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowWindow::controlButtonsSwitchPages()
+{
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", m_project});
+    QVERIFY(waitBuilt(w));
+    for (int from = 0; from < 3; ++from) {
+        for (int to : {2, 0, 1}) {
+            w.stack()->setCurrentIndex(from);
+            QPushButton *button = nullptr;
+            for (QPushButton *b : buttonsOf(w.designPage(from)))
+                if (b->text() == QString(QChar('A' + to)))
+                    button = b;
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(w.stack()->currentIndex(), to);
+        }
+    }
+    // The page without a button can only be the start page; no button leads to it.
+    for (int i = 0; i < 4; ++i)
+        for (QPushButton *b : buttonsOf(w.designPage(i)))
+            QVERIFY(b->text() != "D");
+}
+
+void TestShowWindow::modelPageDrawsModel()
+{
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", m_project});
+    QVERIFY(waitBuilt(w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *view = qobject_cast<ZorbWidget *>(w.designPage(1));
+    QVERIFY(view);
+    QVERIFY(view->glMajorVersion() >= 2);
+    QVERIFY(view->model());
+    w.stack()->setCurrentIndex(1);
+    QTest::qWait(300);
+    const QImage frame = view->grabFramebuffer();
+    const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    const QColor corner = frame.pixelColor(5, 5);
+    // The corner shows the page colour, the centre the textured globe (blue sea, green land).
+    const bool background = qAbs(corner.red() - showtest::PageColor.red()) < 8 &&
+                            qAbs(corner.blue() - showtest::PageColor.blue()) < 8;
+    const bool globe = (centre.blue() > 90 || centre.green() > 90) && centre != corner;
+    if (!background || !globe)
+        frame.save(QDir::currentPath() + "/tst_show_window-model.png");
+    QVERIFY2(background, qPrintable(corner.name()));
+    QVERIFY2(globe, qPrintable(centre.name()));
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowWindow::dataForm_data()
+{
+    QTest::addColumn<bool>("viaFile");
+    QTest::newRow("hexadecimal argument") << false;
+    QTest::newRow("@file") << true;
+}
+
+void TestShowWindow::dataForm()
+{
+    QFETCH(bool, viaFile);
+    AppearScheme source(m_project);
+    QVERIFY(source.readProjectFile());
+    const QByteArray hex = source.serialize().toHex();
+    QString argument = QString::fromLatin1(hex);
+    QString file;
+    if (viaFile) {
+        file = writeSchemeHexFile(hex);
+        QVERIFY(!file.isEmpty());
+        argument = "@" + file;
+    }
+    MessageCatcher catcher;
+    MainWindow w({"show", "p", "2", source.projectDir(), source.projectName(), argument});
+    QVERIFY(waitBuilt(w));
+    if (viaFile)
+        QVERIFY(!QFile::exists(file));
+    QCOMPARE(w.playMode(), 1);
+    QCOMPARE(w.stack()->count(), 4);
+    QCOMPARE(w.stack()->currentIndex(), 2);
+    // Presentation mode starts full screen.
+    QCOMPARE(w.geometry(), fullScreenTarget(QGuiApplication::primaryScreen()->geometry()));
+    QVERIFY(w.isFullScreenShown());
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowWindow::badCommandLines_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("odd hex") << QStringList{"show", "s", "0", "/tmp", "n", "abc"}
+                             << "数据加载失败！";
+    QTest::newRow("non-hex") << QStringList{"show", "s", "0", "/tmp", "n", "zz"}
+                             << "数据加载失败！";
+    QTest::newRow("missing @file")
+        << QStringList{"show", "s", "0", "/tmp", "n", "@/no/such"} << "数据加载失败！";
+    QTest::newRow("missing project")
+        << QStringList{"show", "", "/no/such/p.lmra"} << "文件数据加载失败！";
+    QTest::newRow("unknown letter") << QStringList{"show", "q", "0", "/tmp", "n", "00"} << "";
+    QTest::newRow("empty data") << QStringList{"show", "p", "0", "/tmp", "n", ""} << "";
+}
+
+void TestShowWindow::badCommandLines()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    MessageCatcher catcher;
+    MainWindow w(args);
+    QTest::qWait(300);
+    QCOMPARE(catcher.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QVERIFY(!w.scheme());
+    QCOMPARE(w.stack()->count(), 0);
+    QCOMPARE(w.playMode(), 0);
+    QVERIFY(w.isVisible());
+}
+
+void TestShowWindow::modelFallbackAndMissingModel()
+{
+    QTemporaryDir dir;
+    // The stored path is gone, but a file of that name lies in the project folder.
+    showtest::ProjectOptions moved;
+    moved.modelPath = dir.path() + "/elsewhere/globe.obj";
+    moved.video = moved.dubbing = false;
+    QVERIFY(showtest::makeProject(dir.path() + "/moved.lmra", moved));
+    {
+        MessageCatcher catcher;
+        MainWindow w({"show", "x", dir.path() + "/moved.lmra"});
+        QVERIFY(waitBuilt(w));
+        QVERIFY(catcher.texts.isEmpty());
+        auto *view = qobject_cast<ZorbWidget *>(w.designPage(1));
+        QVERIFY(view && view->model());
+    }
+    showtest::ProjectOptions missing = moved;
+    missing.modelPath = dir.path() + "/elsewhere/nothing.obj";
+    QVERIFY(showtest::makeProject(dir.path() + "/missing.lmra", missing));
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", dir.path() + "/missing.lmra"});
+    QVERIFY(waitBuilt(w));
+    QCOMPARE(catcher.texts.size(), 1);
+    QCOMPARE(catcher.texts.first(),
+             QString("模型文件nothing.obj不存在，请将模型文件及数据复制到%1目录下后重新加载")
+                 .arg(dir.path() + "/missing"));
+    QCOMPARE(w.stack()->count(), 4);
+}
+
+static bool sendDrop(MainWindow &w, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    return drop.isAccepted();
+}
+
+void TestShowWindow::drops()
+{
+    QTemporaryDir dir;
+    MessageCatcher catcher;
+    MainWindow w({"show"});
+    QTest::qWait(200);
+    QVERIFY(!sendDrop(w, {QUrl::fromLocalFile(dir.path() + "/picture.png")}));
+    QVERIFY(!sendDrop(w, {QUrl::fromLocalFile(dir.path() + "/P.LMRA")}));
+    QVERIFY(!sendDrop(w, {QUrl("http://example.com/p.lmra")}));
+
+    // A damaged file with the right name: told, and nothing is built from it.
+    QFile junk(dir.path() + "/junk.lmra");
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(64, '\xff'));
+    junk.close();
+    QVERIFY(sendDrop(w, {QUrl::fromLocalFile(junk.fileName())}));
+    QTest::qWait(500);
+    QVERIFY(w.isVisible());
+
+    catcher.texts.clear();
+    QVERIFY(sendDrop(w, {QUrl::fromLocalFile(m_project)}));
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    QCOMPARE(w.stack()->count(), 4);
+    QVERIFY(catcher.texts.isEmpty());
+
+    // A missing project file replaces the open one with an empty window and a message.
+    QVERIFY(sendDrop(w, {QUrl::fromLocalFile(dir.path() + "/gone.lmra")}));
+    QTRY_COMPARE(catcher.texts, QStringList{"文件数据加载失败！"});
+    QCOMPARE(w.stack()->count(), 0);
+    QVERIFY(!w.scheme());
+}
+
+void TestShowWindow::blankCanvas()
+{
+    QTemporaryDir dir;
+    showtest::ProjectOptions options;
+    options.canvas = false;
+    options.model = options.video = options.dubbing = false;
+    QVERIFY(showtest::makeProject(dir.path() + "/blank.lmra", options));
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", dir.path() + "/blank.lmra"});
+    QVERIFY(waitBuilt(w));
+    QCOMPARE(w.pageSize(), QSize(960, 540));
+    QCOMPARE(w.stack()->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(buttonsOf(w.designPage(i)).isEmpty());
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+QTEST_MAIN(TestShowWindow)
+#include "tst_show_window.moc"
