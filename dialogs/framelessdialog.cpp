@@ -156,16 +156,23 @@ void FramelessDialog::placeOnFirstShow()
         if (owner->isVisible())
             area = owner->frameGeometry();
     }
-    if (!area.isValid()) {
-        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        area = screen->availableGeometry();
-    }
+    QScreen *screen = QGuiApplication::screenAt(area.isValid() ? area.center() : QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!area.isValid())
+        area = available;
+    if (!area.isValid())
+        return;
     QRect frame(QPoint(), size());
     frame.moveCenter(area.center());
+    // An owner half off the screen must not take the title bar with it.
+    if (available.isValid()) {
+        frame.moveRight(qMin(frame.right(), available.right()));
+        frame.moveBottom(qMin(frame.bottom(), available.bottom()));
+        frame.moveLeft(qMax(frame.left(), available.left()));
+        frame.moveTop(qMax(frame.top(), available.top()));
+    }
     move(frame.topLeft());
 }
 

@@ -46,7 +46,7 @@ public:
 public slots:
     // Accept: result 1. Dialogs that validate override this and return without done().
     virtual void onOk();
-    // Cancel, also for the close button, Escape and a close request: result 0.
+    // Cancel, also for the close button, Escape and a close request: result cancelResult().
     virtual void onCancel();
 
 protected:

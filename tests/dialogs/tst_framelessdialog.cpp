@@ -1,9 +1,11 @@
 #include "dialogs/framelessdialog.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -111,6 +113,7 @@ private slots:
     void dragging_data();
     void dragging();
     void firstShowCentredOverOwner();
+    void firstShowKeptOnTheScreen();
 };
 
 void TestFramelessDialog::frame()
@@ -302,6 +305,27 @@ void TestFramelessDialog::firstShowCentredOverOwner()
         QTest::mouseClick(dialog.cancelBtn, Qt::LeftButton);
     });
     QCOMPARE(again, QPoint(40, 50));
+}
+
+void TestFramelessDialog::firstShowKeptOnTheScreen()
+{
+    // An owner pushed mostly past the bottom-right screen corner.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(screen.right() - 150, screen.bottom() - 100, 900, 640);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    SampleDialog dialog(&owner);
+    QRect placed;
+    runDialog(dialog, [&] {
+        placed = dialog.frameGeometry();
+        QTest::mouseClick(dialog.cancelBtn, Qt::LeftButton);
+    });
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
 }
 
 QTEST_MAIN(TestFramelessDialog)
