@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 bool isAssetName(const QString &name, const QString &suffix)
@@ -80,6 +82,7 @@ private slots:
     void fileMd5Chunks_data();
     void fileMd5Chunks();
     void fileMd5Unreadable();
+    void fileMd5LargeFileBoundedMemory();
     void copyFileReplacing();
     void copyDirectoryRecursive();
     void copyDirectoryKeepsExisting();
@@ -820,6 +823,26 @@ void TestSchemeFiles::fileMd5Unreadable()
     QVERIFY(fileMd5(source(QStringLiteral("missing"))).isEmpty());
     QVERIFY(fileMd5(m_sources->path()).isEmpty());
     QVERIFY(fileMd5(QString()).isEmpty());
+}
+
+void TestSchemeFiles::fileMd5LargeFileBoundedMemory()
+{
+    // A 256 MiB file (sparse, so cheap to make): hashing it must not hold it in memory.
+    const QString path = source(QStringLiteral("large.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(256) * 1024 * 1024));
+    file.close();
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const QString md5 = fileMd5(path);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+
+    QCOMPARE(md5, QStringLiteral("1f5039e50bd66b290c56684d8550c6c2")); // md5sum of the same bytes
+    const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+    QVERIFY2(grownKiB < 32 * 1024, qPrintable(QStringLiteral("grew %1 KiB").arg(grownKiB)));
 }
 
 void TestSchemeFiles::copyFileReplacing()
