@@ -115,6 +115,8 @@ MediaControlBar::MediaControlBar(QWidget *parent) : QWidget(parent)
     connect(positionSlider, &QSlider::sliderPressed, this,
             &MediaControlBar::onPositionSliderPressed);
     connect(positionSlider, &QSlider::sliderReleased, this, &MediaControlBar::onPositionReleased);
+    connect(positionSlider, &QSlider::actionTriggered, this,
+            &MediaControlBar::onPositionSliderAction);
     connect(playButton, &QPushButton::clicked, this, &MediaControlBar::onPlay);
     connect(fullScreenButton, &QPushButton::clicked, this, &MediaControlBar::onFullScreen);
     // Connected after the value 100 is set, so the icon stays as constructed until the user
@@ -216,6 +218,16 @@ void MediaControlBar::onPositionReleased()
     sliderPressed = false;
 }
 
+void MediaControlBar::onPositionSliderAction(int action)
+{
+    // A click on the groove or a turn of the wheel moves the slider without pressing its
+    // handle; without a seek the next position report would simply put it back.
+    if (sliderPressed || !player || action == QAbstractSlider::SliderMove ||
+        action == QAbstractSlider::SliderNoAction)
+        return;
+    player->seek(positionSlider->sliderPosition());
+}
+
 void MediaControlBar::onVolumeSliderValueChanged(int value)
 {
     if (!player)
@@ -230,6 +242,8 @@ void MediaControlBar::setDuration(int64_t ms)
     timeLabel->setText(mediaTimeLabel(0, duration));
     positionSlider->setRange(0, sliderValue(duration));
     positionSlider->setSingleStep(1000);
+    // What a click beside the handle skips.
+    positionSlider->setPageStep(5000);
     if (!sliderPressed)
         positionSlider->setValue(0);
 }

@@ -69,6 +69,9 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+private slots:
+    void onPositionSliderAction(int action);
+
 private:
     QPushButton *playButton = nullptr;
     QLabel *timeLabel = nullptr;

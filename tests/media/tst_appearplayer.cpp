@@ -156,6 +156,13 @@ void TestAppearPlayer::seekFromPositionSlider()
         !positions.isEmpty() && qAbs(positions.last().at(0).value<int64_t>() - 2200) <= 100, 5000);
     QTRY_VERIFY(qAbs(slider->value() - 2200) <= 100);
     QVERIFY(bar->timeLabelWidget()->text().startsWith(QStringLiteral("00:00:02/")));
+
+    // A click on the groove before the handle goes back one page (5 s, so to the start).
+    positions.clear();
+    slider->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last().at(0).value<int64_t>() <= 100,
+                             5000);
+    QTRY_VERIFY(slider->value() <= 100);
 }
 
 void TestAppearPlayer::stopAndWaitEndsPlayback()
