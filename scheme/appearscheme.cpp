@@ -291,7 +291,7 @@ bool AppearScheme::setDubbing(RenderPage *page, const QString &audioPath)
     const QString hash = fileMd5(audioPath);
     if (hash.isEmpty())
         return false;
-    if (hash == page->dubbingHash)
+    if (page->hasDubbing && hash == page->dubbingHash)
         return true;
     QString name;
     if (!importAsset(audioPath, false, &name, nullptr))

@@ -379,12 +379,24 @@ void TestSchemeFiles::replaceDubbingThenDiscard()
     QVERIFY(doc.setDubbing(page, one));
     QVERIFY(doc.save());
     const QString saved = page->dubbingFile;
+    // The same file again changes nothing.
+    QVERIFY(doc.setDubbing(page, one));
+    QCOMPARE(page->dubbingFile, saved);
+    QVERIFY(doc.addedFiles().isEmpty());
 
     QVERIFY(doc.setDubbing(page, two));
     QVERIFY(doc.setDubbing(page, three));
     doc.commitFiles(false);
     QCOMPARE(filesIn(doc.projectDir()), QStringList{saved});
     QVERIFY(QFileInfo::exists(doc.projectFilePath()));
+
+    // A stale hash left on a page without dubbing does not stop a new dubbing.
+    RenderPage *other = doc.createPage(RenderPageKind::ImageText, QStringLiteral("q"));
+    other->dubbingHash = fileMd5(one);
+    QVERIFY(doc.setDubbing(other, one));
+    QVERIFY(other->hasDubbing);
+    QVERIFY(QFileInfo::exists(doc.folderPath(other->dubbingFile)));
+    doc.commitFiles(false);
 
     // removeDubbing then discard keeps the saved copy too.
     AppearScheme again(doc.projectFilePath());
