@@ -29,7 +29,7 @@ Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram 
     // each converted mesh is uploaded and freed in turn: a large model is never held three
     // times over (source, converted copy, GPU copy).
     std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
-    QOpenGLFunctions *functions = context ? context->functions() : nullptr;
+    QOpenGLFunctions *functions = m_context ? m_context->functions() : nullptr;
 
     SceneConverter converter(m_directory);
     converter.convert(

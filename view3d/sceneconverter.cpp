@@ -87,7 +87,9 @@ SceneConverter::SceneConverter(const QDir &directory) : m_directory(directory) {
 
 unsigned int SceneConverter::importFlags()
 {
-    return aiProcess_Triangulate | aiProcess_FlipUVs;
+    // Validation runs before the other steps: without it a face naming a vertex that does
+    // not exist (a broken or hostile file) reaches triangulation, which aborts the program.
+    return aiProcess_Triangulate | aiProcess_FlipUVs | aiProcess_ValidateDataStructure;
 }
 
 bool SceneConverter::isUsable(const aiScene *scene)

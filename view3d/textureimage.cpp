@@ -40,6 +40,9 @@ QImage tgaToImage(const TgaImage &tga)
 
 QImage loadTextureImage(const QString &filePath)
 {
+    // Only regular files: a model naming a device or a pipe must not block or stream forever.
+    if (!QFileInfo(filePath).isFile())
+        return QImage();
     if (QFileInfo(filePath).suffix().compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0) {
         TgaImage tga;
         if (!tga.load(QFile::encodeName(filePath).constData()))

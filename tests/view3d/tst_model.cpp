@@ -210,6 +210,13 @@ void TestModel::failedImportLeavesEmptyModel()
     Model garbage(path("garbage.stl"), &m_context, &m_program);
     QVERIFY(garbage.meshes().empty());
     QCOMPARE(render(garbage, m_program).pixel(80, 60), qRgb(0, 0, 255));
+
+    // A face naming vertices that do not exist: refused, where the importer's own
+    // triangulation would otherwise abort the program.
+    QVERIFY(fixtures::writeBytes(path("badindex.off"), "OFF\n4 2 0\n0 0 0 0 1 2\n3 0 2 3\n"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^ERROR::ASSIMP::")));
+    Model hostile(path("badindex.off"), &m_context, &m_program);
+    QVERIFY(hostile.meshes().empty());
 }
 
 void TestModel::sharedTexturesLoadedOnce()
