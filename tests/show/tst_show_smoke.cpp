@@ -1,0 +1,104 @@
+#include "platform/schemehexfile.h"
+#include "scheme/appearscheme.h"
+
+#include <QtTest>
+
+// The real programs: make-demo writes the bundled demo, and show plays it from a project
+// file and from the "@file" data form, then quits cleanly on Escape in presentation mode.
+class TestShowSmoke : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void playsProjectFile();
+    void presentationQuitsOnEscape();
+
+private:
+    bool waitForMarker(QProcess &show, int timeoutMs);
+    QString m_bin;
+    QTemporaryDir m_dir;
+    QString m_demo;
+};
+
+void TestShowSmoke::initTestCase()
+{
+    m_bin = qEnvironmentVariable("LUMORA_BIN_DIR");
+    QVERIFY(QFileInfo(m_bin + "/show").isExecutable());
+    m_demo = m_dir.path() + "/demo/demo.lmra";
+    QProcess make;
+    make.start(m_bin + "/make-demo", {m_demo});
+    QVERIFY(make.waitForFinished(120000));
+    QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
+    QVERIFY(QFileInfo::exists(m_demo));
+    // Running it again replaces its own demo.
+    make.start(m_bin + "/make-demo", {m_demo});
+    QVERIFY(make.waitForFinished(120000));
+    QCOMPARE(make.exitCode(), 0);
+    // It refuses to overwrite a folder it did not make.
+    QDir().mkpath(m_dir.path() + "/other/mine");
+    make.start(m_bin + "/make-demo", {m_dir.path() + "/other/mine.lmra"});
+    QVERIFY(make.waitForFinished(120000));
+    QCOMPARE(make.exitCode(), 1);
+}
+
+bool TestShowSmoke::waitForMarker(QProcess &show, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray err;
+    while (clock.elapsed() < timeoutMs && show.state() == QProcess::Running) {
+        show.waitForReadyRead(200);
+        err += show.readAllStandardError();
+        if (err.contains("lumora-bench: pages-built"))
+            return true;
+    }
+    qWarning("%s", err.constData());
+    return false;
+}
+
+void TestShowSmoke::playsProjectFile()
+{
+    QProcess show;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LUMORA_BENCH", "1");
+    show.setProcessEnvironment(env);
+    show.start(m_bin + "/show", {"ignored", m_demo});
+    QVERIFY(show.waitForStarted());
+    QVERIFY(waitForMarker(show, 60000));
+    QTest::qWait(1000);
+    QCOMPARE(show.state(), QProcess::Running);
+    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Lumora Show/Creator.conf";
+    QVERIFY(QFile::exists(settings));
+    QFile conf(settings);
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    QVERIFY(conf.readAll().contains("show=" + (m_bin + "/show").toUtf8()));
+    show.terminate();
+    QVERIFY(show.waitForFinished(20000));
+}
+
+void TestShowSmoke::presentationQuitsOnEscape()
+{
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        QSKIP("xdotool is needed to press a key in another process");
+    AppearScheme scheme(m_demo);
+    QVERIFY(scheme.readProjectFile());
+    const QString file = writeSchemeHexFile(scheme.serialize().toHex());
+    QVERIFY(!file.isEmpty());
+    QProcess show;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LUMORA_BENCH", "1");
+    show.setProcessEnvironment(env);
+    show.start(m_bin + "/show", {"P", "1", scheme.projectDir(), scheme.projectName(), "@" + file});
+    QVERIFY(show.waitForStarted());
+    QVERIFY(waitForMarker(show, 60000));
+    QVERIFY(!QFile::exists(file));
+    QTest::qWait(500);
+    QProcess::execute("xdotool", {"search", "--sync", "--pid", QString::number(show.processId()),
+                                  "--name", "Lumora", "windowfocus", "--sync", "key", "Escape"});
+    QVERIFY(show.waitForFinished(20000));
+    QCOMPARE(show.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(show.exitCode(), 0);
+}
+
+QTEST_MAIN(TestShowSmoke)
+#include "tst_show_smoke.moc"
