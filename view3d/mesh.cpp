@@ -8,16 +8,21 @@
 
 #include <limits>
 
-Mesh::Mesh(QOpenGLFunctions *functions, QOpenGLShaderProgram *program, std::vector<Vertex> vertices,
-           std::vector<uint32_t> indices, std::vector<Texture *> textures,
-           const QMatrix4x4 &transform)
-    : m_functions(functions), m_program(program), m_vertices(std::move(vertices)),
-      m_indices(std::move(indices)), m_textures(std::move(textures)), m_transform(transform)
+Mesh::Mesh(QOpenGLFunctions *functions, QOpenGLShaderProgram *program)
+    : m_functions(functions), m_program(program)
 {
 }
 
 Mesh::~Mesh()
 {
+    if (m_vertexMapped) {
+        m_vertexBuffer.bind();
+        m_vertexBuffer.unmap();
+    }
+    if (m_indexMapped) {
+        m_indexBuffer.bind();
+        m_indexBuffer.unmap();
+    }
     m_vao.destroy();
     m_vertexBuffer.destroy();
     m_indexBuffer.destroy();
@@ -44,48 +49,95 @@ void Mesh::describeAttributes()
     m_program->setAttributeBuffer("iTexCoords", GL_FLOAT, 24, 2, sizeof(Vertex));
 }
 
-void Mesh::setup(bool keepCpuCopy)
+void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t bytes)
+{
+    // Buffer sizes are ints in Qt's API; a mesh beyond that cannot be uploaded in one piece.
+    if (bytes > size_t(std::numeric_limits<int>::max()))
+        return nullptr;
+    if (!m_vao.isCreated())
+        m_vao.create(); // may fail on a 2.0 context without the extension: draw() copes
+    if (!buffer.isCreated() && !buffer.create())
+        return nullptr;
+    if (bytes == 0)
+        return nullptr;
+    // The index buffer binding belongs to the vertex array object.
+    QOpenGLVertexArrayObject::Binder binder(&m_vao);
+    buffer.bind();
+    buffer.setUsagePattern(QOpenGLBuffer::StaticDraw);
+    buffer.allocate(int(bytes));
+    // Read access too: normals generated for files without them read the positions back.
+    void *mapped = buffer.map(QOpenGLBuffer::ReadWrite);
+    if (buffer.type() == QOpenGLBuffer::VertexBuffer)
+        buffer.release();
+    if (mapped)
+        return mapped;
+    try {
+        staging.resize(bytes);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    return staging.data();
+}
+
+Vertex *Mesh::vertexStorage(size_t count)
+{
+    void *p = mapStorage(m_vertexBuffer, m_vertexStaging, count * sizeof(Vertex));
+    m_vertexMapped = p && m_vertexStaging.empty();
+    m_vertexCount = p ? int(count) : 0;
+    return static_cast<Vertex *>(p);
+}
+
+uint32_t *Mesh::indexStorage(size_t count)
+{
+    void *p = mapStorage(m_indexBuffer, m_indexStaging, count * sizeof(uint32_t));
+    m_indexMapped = p && m_indexStaging.empty();
+    m_indexCount = p ? int(count) : 0;
+    return static_cast<uint32_t *>(p);
+}
+
+void Mesh::finishStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, bool mapped)
+{
+    if (!buffer.isCreated())
+        buffer.create();
+    buffer.bind();
+    if (mapped) {
+        // A buffer whose contents were lost while mapped (a rare driver event) draws nothing.
+        if (!buffer.unmap()) {
+            if (&buffer == &m_vertexBuffer)
+                m_vertexCount = 0;
+            m_indexCount = 0;
+        }
+    } else if (!staging.empty()) {
+        buffer.allocate(staging.data(), int(staging.size()));
+        std::vector<char>().swap(staging);
+    }
+}
+
+void Mesh::setup()
 {
     m_transform.setToIdentity();
-    // Buffer sizes are ints in Qt's API; a mesh beyond that cannot be uploaded in one piece.
-    constexpr size_t maxBytes = size_t(std::numeric_limits<int>::max());
-    if (m_vertices.size() > maxBytes / sizeof(Vertex) ||
-        m_indices.size() > maxBytes / sizeof(uint32_t)) {
-        m_vertices.clear();
-        m_indices.clear();
-    }
-    m_vertexCount = int(m_vertices.size());
-    m_indexCount = int(m_indices.size());
-
     if (m_functions) {
         GLint units = 0;
         m_functions->glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
         if (units > 0)
             m_maxTextureUnits = units;
     }
-
-    m_vao.create(); // may fail on a 2.0 context without the extension: draw() copes
+    if (!m_vao.isCreated())
+        m_vao.create();
     m_vao.bind();
-    m_vertexBuffer.create();
-    m_vertexBuffer.bind();
-    m_vertexBuffer.allocate(m_vertices.data(), int(m_vertices.size() * sizeof(Vertex)));
-    m_indexBuffer.create();
-    m_indexBuffer.bind();
-    m_indexBuffer.allocate(m_indices.data(), int(m_indices.size() * sizeof(uint32_t)));
+    finishStorage(m_vertexBuffer, m_vertexStaging, m_vertexMapped);
+    finishStorage(m_indexBuffer, m_indexStaging, m_indexMapped);
+    m_vertexMapped = m_indexMapped = false;
     describeAttributes();
     m_vao.release();
     m_indexBuffer.release();
     m_vertexBuffer.release();
-
-    if (!keepCpuCopy) {
-        std::vector<Vertex>().swap(m_vertices);
-        std::vector<uint32_t>().swap(m_indices);
-    }
+    m_uploaded = true;
 }
 
 void Mesh::draw(const QVector3D &center, float scale, const QVector3D &lightPosition)
 {
-    if (!m_functions || !m_program)
+    if (!m_functions || !m_program || !m_uploaded)
         return;
     for (const auto &sampled : sampledTypes()) {
         const QString &name = sampled.second;

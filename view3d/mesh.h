@@ -17,45 +17,56 @@ class QOpenGLShaderProgram;
 struct Texture;
 
 // One drawable part of a model: its vertex and index buffers and the textures its material
-// names. GPU objects are created by setup() and destroyed by the destructor, both with the
-// model's context current.
+// names. All calls need the model's context current; the destructor releases the GPU objects.
+//
+// Filling a mesh: vertexStorage() and indexStorage() hand out room for the data — the mapped
+// GPU buffers themselves where the driver allows, so a large model is written once and never
+// held in CPU memory as well — and setup() finishes the upload and describes the attributes.
 class Mesh
 {
 public:
-    Mesh(QOpenGLFunctions *functions, QOpenGLShaderProgram *program, std::vector<Vertex> vertices,
-         std::vector<uint32_t> indices, std::vector<Texture *> textures,
-         const QMatrix4x4 &transform);
+    Mesh(QOpenGLFunctions *functions, QOpenGLShaderProgram *program);
     ~Mesh();
     Mesh(const Mesh &) = delete;
     Mesh &operator=(const Mesh &) = delete;
 
-    // Uploads the buffers. Unless keepCpuCopy, the CPU copies are released afterwards:
-    // positions are already converted and nothing reads them again.
-    void setup(bool keepCpuCopy = false);
+    Vertex *vertexStorage(size_t count);
+    uint32_t *indexStorage(size_t count);
+    void setTextures(std::vector<Texture *> textures) { m_textures = std::move(textures); }
+    // The node transformation the mesh was built under; setup() resets it, since positions
+    // are already converted.
+    void setTransform(const QMatrix4x4 &transform) { m_transform = transform; }
+    void setup();
+
     void draw(const QVector3D &center, float scale, const QVector3D &lightPosition);
 
-    const std::vector<Vertex> &vertices() const { return m_vertices; }
-    const std::vector<uint32_t> &indices() const { return m_indices; }
     int vertexCount() const { return m_vertexCount; }
     int indexCount() const { return m_indexCount; }
     const std::vector<Texture *> &textures() const { return m_textures; }
     QMatrix4x4 transform() const { return m_transform; }
+    bool isUploaded() const { return m_uploaded; }
 
     // Texture kinds bound for drawing, by sampling order, with their sampler prefixes.
     static const std::map<int, QString> &sampledTypes();
 
 private:
     void describeAttributes();
+    void *mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t bytes);
+    void finishStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, bool mapped);
 
     QOpenGLFunctions *m_functions;
     QOpenGLShaderProgram *m_program;
-    std::vector<Vertex> m_vertices;
-    std::vector<uint32_t> m_indices;
     std::vector<Texture *> m_textures;
     QMatrix4x4 m_transform;
     int m_vertexCount = 0;
     int m_indexCount = 0;
     int m_maxTextureUnits = 8;
+    bool m_uploaded = false;
+    bool m_vertexMapped = false;
+    bool m_indexMapped = false;
+    // CPU copies, used only when a buffer cannot be mapped; freed after the upload.
+    std::vector<char> m_vertexStaging;
+    std::vector<char> m_indexStaging;
     QOpenGLVertexArrayObject m_vao;
     QOpenGLBuffer m_vertexBuffer{QOpenGLBuffer::VertexBuffer};
     QOpenGLBuffer m_indexBuffer{QOpenGLBuffer::IndexBuffer};

@@ -13,6 +13,56 @@
 
 #include <memory>
 
+// Receives the converted meshes straight into GPU buffers and the pictures as textures.
+class Model::Uploader : public SceneConverter::Target
+{
+public:
+    Uploader(Model *model, QOpenGLFunctions *functions) : m_model(model), m_functions(functions) {}
+    ~Uploader() override { delete m_mesh; }
+
+    Vertex *vertexStorage(size_t count) override
+    {
+        delete m_mesh;
+        m_mesh = new Mesh(m_functions, m_model->m_program);
+        return m_mesh->vertexStorage(count);
+    }
+    uint32_t *indexStorage(size_t count) override { return m_mesh->indexStorage(count); }
+    void finishMesh(const QMatrix4x4 &transform, std::vector<int> ids) override
+    {
+        std::vector<Texture *> textures;
+        textures.reserve(ids.size());
+        for (int id : ids)
+            textures.push_back(m_model->m_texturesLoaded[size_t(id)]);
+        m_mesh->setTextures(std::move(textures));
+        m_mesh->setTransform(transform);
+        m_mesh->setup();
+        m_model->m_meshes.push_back(m_mesh);
+        m_mesh = nullptr;
+    }
+    void addTexture(int id, SceneConverter::TextureData &&data) override
+    {
+        auto *texture = new Texture;
+        texture->texture = new QOpenGLTexture(QOpenGLTexture::Target2D);
+        texture->texture->create();
+        texture->texture->setWrapMode(QOpenGLTexture::DirectionS, QOpenGLTexture::Repeat);
+        texture->texture->setWrapMode(QOpenGLTexture::DirectionT, QOpenGLTexture::Repeat);
+        texture->texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
+        texture->texture->setMagnificationFilter(QOpenGLTexture::Linear);
+        texture->texture->setData(data.image, QOpenGLTexture::GenerateMipMaps);
+        texture->type = data.type;
+        texture->typeName = data.typeName;
+        texture->path = data.path;
+        texture->rawPath = data.rawPath;
+        Q_ASSERT(size_t(id) == m_model->m_texturesLoaded.size());
+        m_model->m_texturesLoaded.push_back(texture);
+    }
+
+private:
+    Model *m_model;
+    QOpenGLFunctions *m_functions;
+    Mesh *m_mesh = nullptr; // being filled
+};
+
 Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram *program)
     : m_context(context), m_program(program), m_directory(path)
 {
@@ -26,40 +76,14 @@ Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram 
     m_directory.cdUp();
 
     // Owning the scene lets the converter free each source mesh once it is converted, and
-    // each converted mesh is uploaded and freed in turn: a large model is never held three
-    // times over (source, converted copy, GPU copy).
+    // meshes are written straight into mapped GPU buffers: a large model is never held as a
+    // CPU copy beside the imported scene and the GPU copy.
     std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
     QOpenGLFunctions *functions = m_context ? m_context->functions() : nullptr;
 
     SceneConverter converter(m_directory);
-    converter.convert(
-        scene.get(), true,
-        [this](int id, SceneConverter::TextureData &&data) {
-            auto *texture = new Texture;
-            texture->texture = new QOpenGLTexture(QOpenGLTexture::Target2D);
-            texture->texture->create();
-            texture->texture->setWrapMode(QOpenGLTexture::DirectionS, QOpenGLTexture::Repeat);
-            texture->texture->setWrapMode(QOpenGLTexture::DirectionT, QOpenGLTexture::Repeat);
-            texture->texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-            texture->texture->setMagnificationFilter(QOpenGLTexture::Linear);
-            texture->texture->setData(data.image, QOpenGLTexture::GenerateMipMaps);
-            texture->type = data.type;
-            texture->typeName = data.typeName;
-            texture->path = data.path;
-            texture->rawPath = data.rawPath;
-            Q_ASSERT(size_t(id) == m_texturesLoaded.size());
-            m_texturesLoaded.push_back(texture);
-        },
-        [this, functions](SceneConverter::MeshData &&data) {
-            std::vector<Texture *> textures;
-            textures.reserve(data.textures.size());
-            for (int id : data.textures)
-                textures.push_back(m_texturesLoaded[size_t(id)]);
-            auto *mesh = new Mesh(functions, m_program, std::move(data.vertices),
-                                  std::move(data.indices), std::move(textures), data.transform);
-            m_meshes.push_back(mesh);
-            mesh->setup();
-        });
+    Uploader uploader(this, functions);
+    converter.convert(scene.get(), true, uploader);
     scene.reset();
 
     m_boundsValid = converter.boundsValid();

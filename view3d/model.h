@@ -35,6 +35,8 @@ public:
     float scale() const { return m_scale; }
 
 private:
+    class Uploader;
+
     QOpenGLContext *m_context;
     QOpenGLShaderProgram *m_program;
     bool m_boundsValid = false;

@@ -59,9 +59,10 @@ inline void normalize3(float *n)
 }
 
 // Area-weighted face normals summed per vertex, for files that carry no normals.
-void generateNormals(std::vector<Vertex> &vertices, const std::vector<uint32_t> &indices)
+void generateNormals(Vertex *vertices, size_t vertexCount, const uint32_t *indices,
+                     size_t indexCount)
 {
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
         Vertex &a = vertices[indices[i]];
         Vertex &b = vertices[indices[i + 1]];
         Vertex &c = vertices[indices[i + 2]];
@@ -77,9 +78,46 @@ void generateNormals(std::vector<Vertex> &vertices, const std::vector<uint32_t> 
             for (int k = 0; k < 3; ++k)
                 p->normal[k] += n[k];
     }
-    for (Vertex &v : vertices)
-        normalize3(v.normal);
+    for (size_t i = 0; i < vertexCount; ++i)
+        normalize3(vertices[i].normal);
 }
+
+// Collects meshes in CPU memory, for callers without a GL context.
+class VectorTarget : public SceneConverter::Target
+{
+public:
+    VectorTarget(const SceneConverter::TextureSink &textureSink,
+                 const SceneConverter::MeshSink &meshSink)
+        : m_textureSink(textureSink), m_meshSink(meshSink)
+    {
+    }
+    Vertex *vertexStorage(size_t count) override
+    {
+        m_mesh.vertices.resize(count);
+        return m_mesh.vertices.data();
+    }
+    uint32_t *indexStorage(size_t count) override
+    {
+        m_mesh.indices.resize(count);
+        return m_mesh.indices.data();
+    }
+    void finishMesh(const QMatrix4x4 &transform, std::vector<int> textures) override
+    {
+        m_mesh.transform = transform;
+        m_mesh.textures = std::move(textures);
+        m_meshSink(std::move(m_mesh));
+        m_mesh = SceneConverter::MeshData();
+    }
+    void addTexture(int id, SceneConverter::TextureData &&texture) override
+    {
+        m_textureSink(id, std::move(texture));
+    }
+
+private:
+    const SceneConverter::TextureSink &m_textureSink;
+    const SceneConverter::MeshSink &m_meshSink;
+    SceneConverter::MeshData m_mesh;
+};
 
 } // namespace
 
@@ -129,6 +167,12 @@ void SceneConverter::fitBounds(bool valid, const QVector3D &min, const QVector3D
 void SceneConverter::convert(aiScene *scene, bool releaseMeshes, const TextureSink &textureSink,
                              const MeshSink &meshSink)
 {
+    VectorTarget target(textureSink, meshSink);
+    convert(scene, releaseMeshes, target);
+}
+
+void SceneConverter::convert(aiScene *scene, bool releaseMeshes, Target &target)
+{
     if (!isUsable(scene))
         return;
 
@@ -169,7 +213,7 @@ void SceneConverter::convert(aiScene *scene, bool releaseMeshes, const TextureSi
             const unsigned int index = node->mMeshes[i];
             if (index >= scene->mNumMeshes || !scene->mMeshes || !scene->mMeshes[index])
                 continue;
-            convertMesh(scene, index, entry.t, identity, textureSink, meshSink);
+            convertMesh(scene, index, entry.t, identity, target);
             if (releaseMeshes && --uses[index] == 0) {
                 delete scene->mMeshes[index];
                 scene->mMeshes[index] = nullptr;
@@ -180,45 +224,44 @@ void SceneConverter::convert(aiScene *scene, bool releaseMeshes, const TextureSi
 }
 
 void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const float *t,
-                                 bool identity, const TextureSink &textureSink,
-                                 const MeshSink &meshSink)
+                                 bool identity, Target &target)
 {
     const aiMesh *mesh = scene->mMeshes[meshIndex];
-    MeshData out;
-    out.transform = QMatrix4x4(t); // QMatrix4x4 takes row-major values
+    const QMatrix4x4 transform(t); // QMatrix4x4 takes row-major values
 
-    const unsigned int count = mesh->mVertices ? mesh->mNumVertices : 0;
+    size_t count = mesh->mVertices ? mesh->mNumVertices : 0;
     const aiVector3D *normals = mesh->mNormals;
     const aiVector3D *uvs = mesh->mTextureCoords[0];
 
     // Normals follow the node's rotation through the inverse transpose of its upper 3x3.
     float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     if (!identity) {
-        const QMatrix3x3 n = out.transform.normalMatrix();
+        const QMatrix3x3 n = transform.normalMatrix();
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 nm[r * 3 + c] = n(r, c);
     }
 
-    float bmin[3], bmax[3];
+    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
     bool valid = m_boundsValid;
     if (valid) {
         bmin[0] = m_boundsMin.x(), bmin[1] = m_boundsMin.y(), bmin[2] = m_boundsMin.z();
         bmax[0] = m_boundsMax.x(), bmax[1] = m_boundsMax.y(), bmax[2] = m_boundsMax.z();
     }
 
-    out.vertices.resize(count);
-    Vertex *v = out.vertices.data();
-    for (unsigned int i = 0; i < count; ++i, ++v) {
+    // The storage may be mapped GPU memory: the loop only writes it (normal generation
+    // below reads it back, for files without normals only).
+    Vertex *vertices = target.vertexStorage(count);
+    if (!vertices)
+        count = 0;
+    Vertex *v = vertices;
+    for (size_t i = 0; i < count; ++i, ++v) {
         const aiVector3D &p = mesh->mVertices[i];
-        if (identity) {
-            v->position[0] = p.x;
-            v->position[1] = p.y;
-            v->position[2] = p.z;
-        } else {
-            float x = t[0] * p.x + t[1] * p.y + t[2] * p.z + t[3];
-            float y = t[4] * p.x + t[5] * p.y + t[6] * p.z + t[7];
-            float z = t[8] * p.x + t[9] * p.y + t[10] * p.z + t[11];
+        float x = p.x, y = p.y, z = p.z;
+        if (!identity) {
+            x = t[0] * p.x + t[1] * p.y + t[2] * p.z + t[3];
+            y = t[4] * p.x + t[5] * p.y + t[6] * p.z + t[7];
+            z = t[8] * p.x + t[9] * p.y + t[10] * p.z + t[11];
             const float w = t[12] * p.x + t[13] * p.y + t[14] * p.z + t[15];
             // A projective node transform; w == 0 would only produce infinities.
             if (w != 1.0f && w != 0.0f) {
@@ -226,21 +269,23 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const f
                 y /= w;
                 z /= w;
             }
-            v->position[0] = x;
-            v->position[1] = y;
-            v->position[2] = z;
         }
-        const float *q = v->position;
-        if (std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[2])) {
+        v->position[0] = x;
+        v->position[1] = y;
+        v->position[2] = z;
+        if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
             if (!valid) {
-                for (int k = 0; k < 3; ++k)
-                    bmin[k] = bmax[k] = q[k];
+                bmin[0] = bmax[0] = x;
+                bmin[1] = bmax[1] = y;
+                bmin[2] = bmax[2] = z;
                 valid = true;
             } else {
-                for (int k = 0; k < 3; ++k) {
-                    bmin[k] = std::min(bmin[k], q[k]);
-                    bmax[k] = std::max(bmax[k], q[k]);
-                }
+                bmin[0] = std::min(bmin[0], x);
+                bmin[1] = std::min(bmin[1], y);
+                bmin[2] = std::min(bmin[2], z);
+                bmax[0] = std::max(bmax[0], x);
+                bmax[1] = std::max(bmax[1], y);
+                bmax[2] = std::max(bmax[2], z);
             }
         }
         if (normals) {
@@ -250,10 +295,13 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const f
                 v->normal[1] = n.y;
                 v->normal[2] = n.z;
             } else {
-                v->normal[0] = nm[0] * n.x + nm[1] * n.y + nm[2] * n.z;
-                v->normal[1] = nm[3] * n.x + nm[4] * n.y + nm[5] * n.z;
-                v->normal[2] = nm[6] * n.x + nm[7] * n.y + nm[8] * n.z;
-                normalize3(v->normal);
+                float r[3] = {nm[0] * n.x + nm[1] * n.y + nm[2] * n.z,
+                              nm[3] * n.x + nm[4] * n.y + nm[5] * n.z,
+                              nm[6] * n.x + nm[7] * n.y + nm[8] * n.z};
+                normalize3(r);
+                v->normal[0] = r[0];
+                v->normal[1] = r[1];
+                v->normal[2] = r[2];
             }
         } else {
             v->normal[0] = v->normal[1] = v->normal[2] = 0;
@@ -273,42 +321,52 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const f
 
     // Only whole triangles are drawn: points and lines that triangulation leaves in place
     // would otherwise be read as parts of triangles, and an index past the vertex list would
-    // make the GPU read outside the buffer.
-    if (mesh->mFaces) {
-        out.indices.reserve(size_t(mesh->mNumFaces) * 3);
-        for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
-            const aiFace &face = mesh->mFaces[f];
-            if (face.mNumIndices < 3 || !face.mIndices)
-                continue;
-            bool inRange = true;
-            for (unsigned int k = 0; k < face.mNumIndices; ++k)
-                inRange = inRange && face.mIndices[k] < count;
-            if (!inRange)
-                continue;
-            // Triangulation leaves only triangles; a larger polygon is fanned all the same.
-            for (unsigned int k = 1; k + 1 < face.mNumIndices; ++k) {
-                out.indices.push_back(face.mIndices[0]);
-                out.indices.push_back(face.mIndices[k]);
-                out.indices.push_back(face.mIndices[k + 1]);
-            }
+    // make the GPU read outside the buffer. A first pass sizes the index storage exactly.
+    const aiFace *faces = mesh->mFaces;
+    const unsigned int faceCount = faces ? mesh->mNumFaces : 0;
+    auto usable = [count](const aiFace &face) {
+        if (face.mNumIndices < 3 || !face.mIndices)
+            return false;
+        for (unsigned int k = 0; k < face.mNumIndices; ++k)
+            if (face.mIndices[k] >= count)
+                return false;
+        return true;
+    };
+    size_t indexCount = 0;
+    for (unsigned int f = 0; f < faceCount; ++f)
+        if (usable(faces[f]))
+            indexCount += 3 * size_t(faces[f].mNumIndices - 2);
+    uint32_t *indices = target.indexStorage(indexCount);
+    if (!indices)
+        indexCount = 0;
+    size_t written = 0;
+    for (unsigned int f = 0; f < faceCount && written < indexCount; ++f) {
+        const aiFace &face = faces[f];
+        if (!usable(face))
+            continue;
+        // Triangulation leaves only triangles; a larger polygon is fanned all the same.
+        for (unsigned int k = 1; k + 1 < face.mNumIndices; ++k) {
+            indices[written++] = face.mIndices[0];
+            indices[written++] = face.mIndices[k];
+            indices[written++] = face.mIndices[k + 1];
         }
     }
-    if (!normals)
-        generateNormals(out.vertices, out.indices);
+    if (!normals && vertices)
+        generateNormals(vertices, count, indices, written);
 
+    std::vector<int> textures;
     if (scene->mMaterials && mesh->mMaterialIndex < scene->mNumMaterials) {
         const aiMaterial *material = scene->mMaterials[mesh->mMaterialIndex];
         if (material)
             for (const auto &type : textureTypes())
-                loadMaterialTextures(scene, material, type.first, type.second, &out.textures,
-                                     textureSink);
+                loadMaterialTextures(scene, material, type.first, type.second, &textures, target);
     }
-    meshSink(std::move(out));
+    target.finishMesh(transform, std::move(textures));
 }
 
 void SceneConverter::loadMaterialTextures(const aiScene *scene, const aiMaterial *material,
                                           int type, const char *typeName, std::vector<int> *ids,
-                                          const TextureSink &textureSink)
+                                          Target &target)
 {
     const auto aiType = static_cast<aiTextureType>(type);
     const unsigned int count = aiGetMaterialTextureCount(material, aiType);
@@ -341,7 +399,7 @@ void SceneConverter::loadMaterialTextures(const aiScene *scene, const aiMaterial
         data.rawPath = rawPath;
         data.path = QString::fromUtf8(rawPath);
         data.image = std::move(image);
-        textureSink(id, std::move(data));
+        target.addTexture(id, std::move(data));
         ids->push_back(id);
     }
 }

@@ -47,6 +47,22 @@ public:
     // Called once per mesh, in node order. The sink takes the data over.
     using MeshSink = std::function<void(MeshData &&mesh)>;
 
+    // Where converted meshes go. The converter writes each mesh straight into the storage
+    // the target hands out, so a target that maps GPU buffers gets the data with no copy.
+    class Target
+    {
+    public:
+        virtual ~Target() = default;
+        // Room for the next mesh's vertices, then for its indices. Written (and for normal
+        // generation read back) until finishMesh; null means no room (the mesh stays empty).
+        virtual Vertex *vertexStorage(size_t count) = 0;
+        virtual uint32_t *indexStorage(size_t count) = 0;
+        // The mesh is complete: textures are ids given to addTexture, in load order.
+        virtual void finishMesh(const QMatrix4x4 &transform, std::vector<int> textures) = 0;
+        // A new picture, before the first mesh that uses it; ids count from 0.
+        virtual void addTexture(int id, TextureData &&texture) = 0;
+    };
+
     // directory: folder against which texture file names are resolved.
     explicit SceneConverter(const QDir &directory);
 
@@ -58,6 +74,8 @@ public:
     // Converts every mesh reachable from the root node. With releaseMeshes, each aiMesh of
     // the scene is deleted (and its slot cleared) as soon as its last use is converted, so
     // the source and converted copy of a large model are not held at the same time.
+    void convert(aiScene *scene, bool releaseMeshes, Target &target);
+    // The same into CPU-side MeshData.
     void convert(aiScene *scene, bool releaseMeshes, const TextureSink &textureSink,
                  const MeshSink &meshSink);
 
@@ -79,10 +97,9 @@ public:
 
 private:
     void convertMesh(aiScene *scene, unsigned int meshIndex, const float *t, bool identity,
-                     const TextureSink &textureSink, const MeshSink &meshSink);
+                     Target &target);
     void loadMaterialTextures(const aiScene *scene, const aiMaterial *material, int type,
-                              const char *typeName, std::vector<int> *ids,
-                              const TextureSink &textureSink);
+                              const char *typeName, std::vector<int> *ids, Target &target);
     QImage findImage(const aiScene *scene, const QByteArray &rawPath, QString *displayPath,
                      bool *attempted) const;
 

@@ -233,8 +233,8 @@ void TestModel::sharedTexturesLoadedOnce()
         QCOMPARE(mesh->textures().size(), size_t(1));
         QCOMPARE(mesh->textures().front(), texture);
         QCOMPARE(mesh->indexCount(), 3);
-        // Uploaded, then the CPU copies are gone.
-        QVERIFY(mesh->vertices().empty());
+        QVERIFY(mesh->isUploaded());
+        QCOMPARE(mesh->vertexCount(), 3);
         QVERIFY(mesh->transform().isIdentity());
     }
 }
