@@ -646,8 +646,58 @@ void MainWindow::buildAllPages()
         QCoreApplication::processEvents();
         fprintf(stderr, "lumora-bench: pages-built %lld ms\n", qint64(clock.elapsed()));
         fflush(stderr);
+        if (qEnvironmentVariableIntValue("LUMORA_BENCH_SWITCH") == 1)
+            QTimer::singleShot(500, this, &MainWindow::runBenchSwitches);
     }
     emit pagesBuilt();
+}
+
+// Measures page switches through the real buttons, reports the peak memory, and quits.
+void MainWindow::runBenchSwitches()
+{
+    // Switch times by the kind of the page switched to: videos start mpv, models draw.
+    QVector<qint64> times[3];
+    const int pages = m_stack->count();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < pages; ++i) {
+            const int target = (m_stack->currentIndex() + 1 + i) % pages;
+            RenderPageUserData *data = RenderPageUserData::of(designPage(m_stack->currentIndex()));
+            if (!data)
+                continue;
+            QPushButton *button = nullptr;
+            for (const auto &entry : qAsConst(data->buttons))
+                if (entry.first == m_scheme->page(target))
+                    button = entry.second;
+            if (!button || target == m_stack->currentIndex())
+                continue;
+            QElapsedTimer clock;
+            clock.start();
+            button->click();
+            m_stack->currentWidget()->repaint();
+            QCoreApplication::processEvents();
+            const int kind = qBound(0, m_scheme->page(target)->kind, 2);
+            times[kind].append(clock.nsecsElapsed() / 1000);
+        }
+    }
+    static const char *const names[3] = {"model", "picture", "video"};
+    for (int kind = 0; kind < 3; ++kind) {
+        qint64 total = 0, worst = 0;
+        for (qint64 t : qAsConst(times[kind])) {
+            total += t;
+            worst = qMax(worst, t);
+        }
+        const int n = times[kind].size();
+        fprintf(stderr, "lumora-bench: switch-to-%s %d avg %.2f ms max %.2f ms\n", names[kind], n,
+                n ? total / 1000.0 / n : 0.0, worst / 1000.0);
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                fprintf(stderr, "lumora-bench: peak-rss %s\n", line.mid(6).trimmed().constData());
+    }
+    fflush(stderr);
+    onClose();
 }
 
 void MainWindow::buildPage(int index)

@@ -102,6 +102,7 @@ private:
     void createVideoPane();
     void deleteVideoPane();
     void setRecorderIdleLook();
+    void runBenchSwitches();
 
     AppearScheme *m_scheme = nullptr;
     int m_playMode = 0;

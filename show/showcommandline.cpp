@@ -5,6 +5,13 @@
 ShowCommandLine ShowCommandLine::parse(const QStringList &arguments)
 {
     ShowCommandLine line;
+    // "show <file>" is how desktops and scripts open a file with a program; the designer's
+    // own form puts an ignored argument before the path.
+    if (arguments.size() == 2 && !arguments.at(1).isEmpty()) {
+        line.form = ProjectFile;
+        line.projectFile = arguments.at(1);
+        return line;
+    }
     if (arguments.size() == 3) {
         // The first argument is never looked at; whatever it is, the second names the file.
         line.form = ProjectFile;

@@ -148,8 +148,10 @@ void TestShowRules::commandLine_data()
                                 << int(ShowCommandLine::Empty) << 0 << 0 << "";
     QTest::newRow("no arguments") << QStringList{show} << int(ShowCommandLine::Empty) << 0 << 0
                                   << "";
-    QTest::newRow("one argument") << QStringList{show, "/a/b.lmra"} << int(ShowCommandLine::Empty)
-                                  << 0 << 0 << "";
+    QTest::newRow("file alone") << QStringList{show, "/a/b.lmra"}
+                                << int(ShowCommandLine::ProjectFile) << 0 << 0 << "/a/b.lmra";
+    QTest::newRow("empty file alone")
+        << QStringList{show, ""} << int(ShowCommandLine::Empty) << 0 << 0 << "";
     QTest::newRow("seven") << QStringList{show, "p", "0", "/f", "n", "ab", "x"}
                            << int(ShowCommandLine::Empty) << 0 << 0 << "";
 }
