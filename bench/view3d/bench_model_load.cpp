@@ -3,6 +3,7 @@
 // construction (import, conversion, upload) in a real OpenGL context.
 //
 //   bench_model_load [quads-per-side (default 1000)] [runs (default 2)]
+//   bench_model_load --child assimp|model <file>    (one phase alone, e.g. under perf)
 //
 // Every phase runs in a child process of its own (this program started again with "--child"),
 // so that allocator caches, the page cache of earlier phases and lazily freed memory cannot
@@ -138,7 +139,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(10, atoi(argv[1])) : 1000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
-    QTemporaryDir dir;
+    // LUMORA_BENCH_DIR keeps the generated files there (for profiling a single phase with
+    // "--child assimp|model <file>"); by default they go to a temporary folder.
+    QTemporaryDir tempDir;
+    const QByteArray keep = qgetenv("LUMORA_BENCH_DIR");
+    const QDir dir(keep.isEmpty() ? tempDir.path() : QString::fromLocal8Bit(keep));
     const fixtures::Geometry g = fixtures::surface(n);
     std::printf("surface: %zu vertices, %zu triangles; best of %d runs, peak = max\n",
                 g.vertexCount(), g.triangleCount(), runs);
