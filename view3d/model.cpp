@@ -67,30 +67,36 @@ Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram 
     : m_context(context), m_program(program), m_directory(path)
 {
     Assimp::Importer importer;
-    const aiScene *imported = importer.ReadFile(QDir(path).absolutePath().toUtf8().constData(),
-                                                SceneConverter::importFlags());
-    if (!SceneConverter::isUsable(imported)) {
-        qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
-        return;
+    // A huge or hostile file can exhaust memory inside the importer or while converting;
+    // that ends as an empty model, like any other file that cannot be read.
+    try {
+        const aiScene *imported = importer.ReadFile(QDir(path).absolutePath().toUtf8().constData(),
+                                                    SceneConverter::importFlags());
+        if (!SceneConverter::isUsable(imported)) {
+            qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
+            return;
+        }
+        m_directory.cdUp();
+
+        // Owning the scene lets the converter free each source mesh once it is converted, and
+        // meshes are written straight into mapped GPU buffers: a large model is never held as
+        // a CPU copy beside the imported scene and the GPU copy.
+        std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+        QOpenGLFunctions *functions = m_context ? m_context->functions() : nullptr;
+        Uploader uploader(this, functions);
+        SceneConverter converter(m_directory);
+        converter.convert(scene.get(), true, uploader);
+        m_boundsValid = converter.boundsValid();
+        m_boundsMin = converter.boundsMin();
+        m_boundsMax = converter.boundsMax();
+        m_center = converter.center();
+        m_scale = converter.scale();
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "ERROR::ASSIMP::" << e.what();
+        for (Mesh *mesh : m_meshes)
+            delete mesh;
+        m_meshes.clear();
     }
-    m_directory.cdUp();
-
-    // Owning the scene lets the converter free each source mesh once it is converted, and
-    // meshes are written straight into mapped GPU buffers: a large model is never held as a
-    // CPU copy beside the imported scene and the GPU copy.
-    std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
-    QOpenGLFunctions *functions = m_context ? m_context->functions() : nullptr;
-
-    SceneConverter converter(m_directory);
-    Uploader uploader(this, functions);
-    converter.convert(scene.get(), true, uploader);
-    scene.reset();
-
-    m_boundsValid = converter.boundsValid();
-    m_boundsMin = converter.boundsMin();
-    m_boundsMax = converter.boundsMax();
-    m_center = converter.center();
-    m_scale = converter.scale();
 }
 
 Model::~Model()

@@ -9,6 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QPixmap>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QVector2D>
 
@@ -250,7 +251,7 @@ void ZorbWidget::resetView(const QVector3D &eye)
 
 bool ZorbWidget::loadModel(const QString &path, const QVector3D &eye, bool rotateAroundY)
 {
-    if (path.isEmpty() || !m_initialized || !m_glReady)
+    if (path.isEmpty() || !m_initialized || !m_glReady || m_loading)
         return false;
 
     applyLoadingStyle();
@@ -259,8 +260,19 @@ bool ZorbWidget::loadModel(const QString &path, const QVector3D &eye, bool rotat
     m_loadingLabel->move((width() - m_loadingLabel->frameGeometry().width()) / 2,
                          (height() - m_loadingLabel->frameGeometry().height()) / 2);
     m_loadingLabel->show();
-    // Loading blocks the GUI thread; let the notice paint first.
+    // Loading blocks the GUI thread; let the notice paint first. Events handled here may
+    // start another load or delete this view: both are guarded.
+    m_loading = true;
+    QPointer<ZorbWidget> alive(this);
     QCoreApplication::processEvents();
+    if (!alive)
+        return false;
+    m_loading = false;
+    if (!m_initialized || !m_glReady) {
+        m_loadingLabel->hide();
+        m_loadingLabel->clear();
+        return false;
+    }
 
     makeCurrent();
     delete m_model;

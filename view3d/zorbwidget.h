@@ -101,6 +101,7 @@ private:
     QQuaternion m_dragRotation;
     int m_mode = 0;
     bool m_initialized = false;
+    bool m_loading = false; // inside loadModel's event processing
     bool m_glReady = false;
     int m_majorVersion = 0;
     int m_minorVersion = 0;

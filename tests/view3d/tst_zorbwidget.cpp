@@ -60,6 +60,7 @@ private slots:
     void generatedNormalsShadeFaces();
     void missingFileShowsBackground();
     void emptyPathKeepsModel();
+    void eventsDuringLoading();
     void unloadShowsBackground();
     void resizeFollowsProjection();
     void mouseDrag();
@@ -322,6 +323,29 @@ void TestZorbWidget::emptyPathKeepsModel()
     const Model *before = m_view->model();
     QVERIFY(!m_view->loadModel(QString()));
     QCOMPARE(m_view->model(), before);
+}
+
+void TestZorbWidget::eventsDuringLoading()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    // The notice is painted by processing events; a second load arriving then is refused.
+    int nested = -1;
+    QTimer::singleShot(0, m_view.get(),
+                       [&] { nested = m_view->loadModel(path("cube.obj")) ? 1 : 0; });
+    QVERIFY(m_view->loadModel(path("sphere.obj")));
+    QCOMPARE(nested, 0);
+    QCOMPARE(m_view->model()->meshes().size(), size_t(1));
+
+    // The view may even be closed and deleted meanwhile.
+    auto *doomed = new ZorbWidget;
+    doomed->resize(200, 150);
+    doomed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(doomed));
+    QTRY_VERIFY(doomed->isGlReady());
+    QTimer::singleShot(0, this, [doomed] { delete doomed; });
+    QVERIFY(!doomed->loadModel(path("sphere.obj")));
 }
 
 void TestZorbWidget::unloadShowsBackground()
