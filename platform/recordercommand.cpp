@@ -72,9 +72,22 @@ static QString quoted(const QString &text)
 QString recorderCommandLine(int option, int width, int height, const QString &outputPath,
                             const QString &microphone, const QString &display)
 {
+#ifdef Q_OS_WIN
+    Q_UNUSED(display)
+    const QString grab =
+        QStringLiteral("ffmpeg.exe -y -to 1200 -f gdigrab -thread_queue_size 512 -i desktop");
+    auto audio = [](const QString &device) {
+        return QStringLiteral(" -f dshow -thread_queue_size 512 -rtbufsize 500M -i audio=") +
+               quoted(device);
+    };
+#else
     const QString grab =
         QStringLiteral("ffmpeg -y -to 1200 -f x11grab -thread_queue_size 512 -i ") + display;
-    const QString audio = QStringLiteral(" -f pulse -thread_queue_size 512 -rtbufsize 500M -i ");
+    auto audio = [](const QString &device) {
+        return QStringLiteral(" -f pulse -thread_queue_size 512 -rtbufsize 500M -i ") +
+               quoted(device);
+    };
+#endif
     const QString tail = QStringLiteral(" -vf scale=%1:%2 -pix_fmt yuv420p ")
                              .arg(QString::number(width), QString::number(height)) +
                          quoted(outputPath);
@@ -83,15 +96,15 @@ QString recorderCommandLine(int option, int width, int height, const QString &ou
 
     switch (option) {
     case RecordScreenAndSystem:
-        return grab + audio + quoted(systemSoundSource()) + tail;
+        return grab + audio(systemSoundSource()) + tail;
     case RecordScreenAndMicrophone:
         if (microphone.isEmpty())
             return grab + tail;
-        return grab + audio + quoted(microphone) + tail;
+        return grab + audio(microphone) + tail;
     case RecordScreenSystemAndMicrophone:
         if (microphone.isEmpty())
-            return grab + audio + quoted(systemSoundSource()) + tail;
-        return grab + audio + quoted(systemSoundSource()) + audio + quoted(microphone) + mix + tail;
+            return grab + audio(systemSoundSource()) + tail;
+        return grab + audio(systemSoundSource()) + audio(microphone) + mix + tail;
     default:
         return grab + tail;
     }
