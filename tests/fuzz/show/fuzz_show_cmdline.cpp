@@ -3,10 +3,27 @@
 #include "scheme/appearscheme.h"
 #include "show/showcommandline.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
+
+namespace {
+int argcStorage = 1;
+char argvName[] = "fuzz_show_cmdline";
+char *argvStorage[] = {argvName, nullptr};
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Reading a stream decodes pictures, which needs a GUI application. It is never
+    // destroyed: the offscreen platform leaves its screens behind for the leak checker.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication *app = new QGuiApplication(argcStorage, argvStorage);
+    Q_UNUSED(app)
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -25,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray stream;
     if (!readShowSchemeData(line.dataArgument, &stream))
         return 0;
-    AppearScheme scheme(line.folder, line.name);
+    // A fixed folder that does not exist: the pictures a stream names are never read from
+    // wherever the input points (a device file would never end).
+    AppearScheme scheme(QStringLiteral("/nonexistent-lumora-fuzz"), line.name);
     scheme.deserialize(stream);
     return 0;
 }
