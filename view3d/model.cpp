@@ -70,9 +70,8 @@ Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram 
     // A huge or hostile file can exhaust memory inside the importer or while converting;
     // that ends as an empty model, like any other file that cannot be read.
     try {
-        const aiScene *imported = importer.ReadFile(QDir(path).absolutePath().toUtf8().constData(),
-                                                    SceneConverter::importFlags());
-        if (!SceneConverter::isUsable(imported)) {
+        const aiScene *imported = SceneConverter::readFile(importer, QDir(path).absolutePath());
+        if (!imported) {
             qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
             return;
         }

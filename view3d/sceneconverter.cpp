@@ -4,6 +4,7 @@
 
 #include <QDebug>
 
+#include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -123,11 +124,51 @@ private:
 
 SceneConverter::SceneConverter(const QDir &directory) : m_directory(directory) {}
 
-unsigned int SceneConverter::importFlags()
+namespace {
+
+// Validation runs before anything else: a face naming a vertex that does not exist (a broken
+// or hostile file) must never reach triangulation.
+constexpr unsigned int ReadFlags = aiProcess_ValidateDataStructure | aiProcess_FlipUVs;
+
+// Triangulation trusts each mesh's primitive-type flags and aborts the whole program when
+// they claim polygons that are not there, which some readers report for broken files. The
+// flags are recomputed from the faces before it runs.
+const aiScene *triangulate(Assimp::Importer &importer, const aiScene *scene)
 {
-    // Validation runs before the other steps: without it a face naming a vertex that does
-    // not exist (a broken or hostile file) reaches triangulation, which aborts the program.
-    return aiProcess_Triangulate | aiProcess_FlipUVs | aiProcess_ValidateDataStructure;
+    if (!SceneConverter::isUsable(scene))
+        return nullptr;
+    for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+        aiMesh *mesh = scene->mMeshes ? scene->mMeshes[m] : nullptr;
+        if (!mesh || !mesh->mFaces)
+            continue;
+        unsigned int types = 0;
+        for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+            const unsigned int n = mesh->mFaces[f].mNumIndices;
+            // Empty faces (which validation lets through) are of no type at all.
+            types |= n == 0   ? 0u
+                     : n == 1 ? unsigned(aiPrimitiveType_POINT)
+                     : n == 2 ? unsigned(aiPrimitiveType_LINE)
+                     : n == 3 ? unsigned(aiPrimitiveType_TRIANGLE)
+                              : unsigned(aiPrimitiveType_POLYGON);
+        }
+        // No flags at all would make triangulation inspect the faces itself and abort on the
+        // empty ones; a mesh of nothing but empty faces is left alone as "points".
+        mesh->mPrimitiveTypes = types ? types : unsigned(aiPrimitiveType_POINT);
+    }
+    scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
+    return SceneConverter::isUsable(scene) ? scene : nullptr;
+}
+
+} // namespace
+
+const aiScene *SceneConverter::readFile(Assimp::Importer &importer, const QString &path)
+{
+    return triangulate(importer, importer.ReadFile(path.toUtf8().constData(), ReadFlags));
+}
+
+const aiScene *SceneConverter::readMemory(Assimp::Importer &importer, const void *data, size_t size)
+{
+    return triangulate(importer, importer.ReadFileFromMemory(data, size, ReadFlags));
 }
 
 bool SceneConverter::isUsable(const aiScene *scene)

@@ -14,6 +14,9 @@
 #include <map>
 #include <vector>
 
+namespace Assimp {
+class Importer;
+}
 struct aiMaterial;
 struct aiScene;
 struct aiTexture;
@@ -66,8 +69,11 @@ public:
     // directory: folder against which texture file names are resolved.
     explicit SceneConverter(const QDir &directory);
 
-    // The post-processing the model view imports with.
-    static unsigned int importFlags();
+    // Imports a file, or a whole file's bytes, the way the model view does: validated,
+    // texture rows flipped and triangulated. Null when the result cannot be used; the
+    // importer's GetErrorString() then says why.
+    static const aiScene *readFile(Assimp::Importer &importer, const QString &path);
+    static const aiScene *readMemory(Assimp::Importer &importer, const void *data, size_t size);
     // Whether an imported scene can be converted at all (not null, complete, has a root).
     static bool isUsable(const aiScene *scene);
 

@@ -83,8 +83,8 @@ int child(int argc, char **argv)
     long peak = 0;
     if (kind == QLatin1String("assimp")) {
         Assimp::Importer importer;
-        const aiScene *scene =
-            importer.ReadFile(QFile::encodeName(file).constData(), SceneConverter::importFlags());
+        // The view's own import sequence (validate, flip, triangulate), nothing else.
+        const aiScene *scene = SceneConverter::readFile(importer, file);
         ms = clock.elapsed();
         peak = statusKb("VmHWM:");
         if (!SceneConverter::isUsable(scene))

@@ -164,6 +164,8 @@ private slots:
     void fitting();
     void importedFileFitting();
     void unusableScenes();
+    void brokenFilesNeverAbort_data();
+    void brokenFilesNeverAbort();
     void rootTransformIgnoredChildApplied();
     void childRotationTurnsNormals();
     void normalsGeneratedWhenMissing();
@@ -215,8 +217,7 @@ void TestSceneConverter::importedFileFitting()
     const QString path = dir.filePath(QStringLiteral("box.obj"));
     writeFile(path, "v 0 0 0\nv 4 0 0\nv 4 2 0\nv 0 2 2\nf 1 2 3\nf 1 3 4\n");
     Assimp::Importer importer;
-    const aiScene *scene =
-        importer.ReadFile(path.toUtf8().constData(), SceneConverter::importFlags());
+    const aiScene *scene = SceneConverter::readFile(importer, path);
     QVERIFY(SceneConverter::isUsable(scene));
     SceneConverter converter{QDir(dir.path())};
     const Result r = convert(converter, const_cast<aiScene *>(scene));
@@ -246,8 +247,38 @@ void TestSceneConverter::unusableScenes()
     QVERIFY(!converter.boundsValid());
 
     Assimp::Importer importer;
-    QVERIFY(!SceneConverter::isUsable(
-        importer.ReadFileFromMemory("not a model", 11, SceneConverter::importFlags(), "obj")));
+    QVERIFY(!SceneConverter::readMemory(importer, "not a model", 11));
+    QVERIFY(!QByteArray(importer.GetErrorString()).isEmpty());
+}
+
+void TestSceneConverter::brokenFilesNeverAbort_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("usable");
+    // Faces flagged as polygons although they are not: triangulation would abort.
+    QTest::newRow("mislabelled faces") << QStringLiteral("mislabelled-faces.ply") << true;
+    // A face naming a vertex that does not exist.
+    QTest::newRow("missing vertex") << QStringLiteral("missing-vertex.off") << false;
+}
+
+void TestSceneConverter::brokenFilesNeverAbort()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, usable);
+    QFile f(qEnvironmentVariable("LUMORA_TEST_DATA") + QStringLiteral("/view3d/") + file);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    const QByteArray bytes = f.readAll();
+    Assimp::Importer importer;
+    const aiScene *scene =
+        SceneConverter::readMemory(importer, bytes.constData(), size_t(bytes.size()));
+    QCOMPARE(scene != nullptr, usable);
+    if (!scene)
+        return;
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, const_cast<aiScene *>(scene));
+    for (const auto &m : r.meshes)
+        for (uint32_t index : m.indices)
+            QVERIFY(index < m.vertices.size());
 }
 
 void TestSceneConverter::rootTransformIgnoredChildApplied()
@@ -300,8 +331,7 @@ void TestSceneConverter::normalsGeneratedWhenMissing()
     // A quad in the XY plane, counter-clockwise seen from +Z, and no "vn" lines.
     writeFile(path, "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
     Assimp::Importer importer;
-    const aiScene *scene =
-        importer.ReadFile(path.toUtf8().constData(), SceneConverter::importFlags());
+    const aiScene *scene = SceneConverter::readFile(importer, path);
     QVERIFY(SceneConverter::isUsable(scene));
     QVERIFY(!scene->mMeshes[0]->HasNormals());
     SceneConverter converter{QDir(dir.path())};
@@ -317,8 +347,7 @@ void TestSceneConverter::onlyWholeTrianglesKept()
     const QString path = dir.filePath(QStringLiteral("mixed.obj"));
     writeFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\nf 1 2 3\nl 1 4\np 4\n");
     Assimp::Importer importer;
-    const aiScene *scene =
-        importer.ReadFile(path.toUtf8().constData(), SceneConverter::importFlags());
+    const aiScene *scene = SceneConverter::readFile(importer, path);
     QVERIFY(SceneConverter::isUsable(scene));
     SceneConverter converter{QDir(dir.path())};
     const Result r = convert(converter, const_cast<aiScene *>(scene));
