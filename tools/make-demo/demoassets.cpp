@@ -120,6 +120,23 @@ bool writePicture(const QString &path, const QString &title, int width, int heig
     return img.save(path);
 }
 
+bool writeBackdrop(const QString &path, int width, int height)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, QColor(10, 24, 48));
+    g.setColorAt(1, QColor(24, 60, 96));
+    p.fillRect(img.rect(), g);
+    p.setPen(QPen(QColor(80, 231, 231, 28), 1));
+    for (int x = 0; x < width; x += 40)
+        p.drawLine(x, 0, x, height);
+    for (int y = 0; y < height; y += 40)
+        p.drawLine(0, y, width, y);
+    p.end();
+    return img.save(path);
+}
+
 static bool run(const QString &program, const QStringList &args, QString *error)
 {
     if (QStandardPaths::findExecutable(program).isEmpty()) {

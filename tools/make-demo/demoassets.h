@@ -12,6 +12,9 @@ bool writeGlobeModel(const QString &folder, const QString &name, int rings, int 
 // A picture with a title drawn on it.
 bool writePicture(const QString &path, const QString &title, int width, int height);
 
+// A dark page background: a blue gradient with a faint grid.
+bool writeBackdrop(const QString &path, int width, int height);
+
 // A short test-pattern video with a tone, made by ffmpeg.
 bool writeVideo(const QString &path, int seconds, QString *error);
 

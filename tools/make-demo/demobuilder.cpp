@@ -100,7 +100,7 @@ bool buildDemoProject(const QString &projectFile, const DemoSpec &spec, QString 
     if (!writePicture(picture, QStringLiteral("Lumora Show"), 1280, 720))
         return fail(error, QStringLiteral("cannot write the picture"));
     const QString background = work.path() + "/background.png";
-    if (!writePicture(background, QString(), 960, 540))
+    if (!writeBackdrop(background, 960, 540))
         return fail(error, QStringLiteral("cannot write the background"));
     QString video;
     const int pages = spec.pageCount > 0 ? spec.pageCount : 3;
