@@ -1,6 +1,7 @@
 #include "showfixture.h"
 #include "showprojects.h"
 
+#include "dialogs/tooltip.h"
 #include "platform/schemehexfile.h"
 #include "show/canvasfit.h"
 #include "show/mainwindow.h"
@@ -30,6 +31,7 @@ private slots:
     void modelFallbackAndMissingModel();
     void drops();
     void blankCanvas();
+    void titleBarAndClosing();
 
 private:
     QString m_project;
@@ -88,6 +90,12 @@ void TestShowWindow::buildsEveryPage()
     // Every button carries a generated hover picture, a hue-turned copy of its own.
     const QString style = buttonsOf(w.designPage(0)).first()->styleSheet();
     QVERIFY2(style.contains("lumora-hover-"), qPrintable(style));
+    const QString hover = style.section("url(", 2, 2).section(')', 0, 0);
+    QImage normal(":/res/dialog/controlButtons/button-01.png");
+    QImage shifted(hover);
+    QVERIFY2(!shifted.isNull(), qPrintable(hover));
+    QCOMPARE(shifted.size(), normal.size());
+    QVERIFY(shifted != normal.convertToFormat(shifted.format()));
     QVERIFY(catcher.texts.isEmpty());
 }
 
@@ -330,6 +338,56 @@ void TestShowWindow::blankCanvas()
     QCOMPARE(w.stack()->count(), 4);
     for (int i = 0; i < 4; ++i)
         QVERIFY(buttonsOf(w.designPage(i)).isEmpty());
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowWindow::titleBarAndClosing()
+{
+    MessageCatcher catcher;
+    MainWindow w({"show"});
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QString("Lumora"));
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w.titleBar()->height(), 70);
+    const QStringList names{"window-shortcutKey-button", "window-open-button",
+                            "window-recorder-button",    "window-full-button",
+                            "window-min-button",         "window-close-button"};
+    const QStringList tips{"快捷键提示", "打开文件", "录制屏幕", "全屏", "最小化", "关闭"};
+    for (int i = 0; i < names.size(); ++i) {
+        auto *b = w.titleBar()->findChild<QPushButton *>(names[i]);
+        QVERIFY(b);
+        QVERIFY(b->isVisible());
+        QCOMPARE(b->toolTip(), tips[i]);
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    }
+    QVERIFY(!w.titleBar()->findChild<QPushButton *>("window-max-button")->isVisible());
+
+    // The shortcut help shows below the button.
+    auto *help = w.titleBar()->findChild<QPushButton *>("window-shortcutKey-button");
+    QTest::mouseClick(help, Qt::LeftButton);
+    Tooltip *tip = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<Tooltip *>(top); t && t->isVisible())
+            tip = t;
+    QVERIFY(tip);
+    QCOMPARE(tip->text(), QString("CTRL+O：打开文件\r\nCTRL+R：开始录屏\r\nCTRL+Q：停止录屏\r\n"
+                                  "CTRL+P：暂停/恢复音频播放"));
+    QVERIFY(tip->y() >= help->mapToGlobal(QPoint(0, help->height())).y());
+
+    // Dragging the title bar moves the window.
+    const QPoint before = w.pos();
+    const QPoint grip = w.titleBar()->mapTo(&w, QPoint(300, 30));
+    QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, grip + QPoint(40, 25), w.mapToGlobal(grip + QPoint(40, 25)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, grip + QPoint(40, 25));
+    QTRY_COMPARE(w.pos(), before + QPoint(40, 25));
+
+    // A close request from the system goes through the window's own closing.
+    w.close();
+    QVERIFY(w.isVisible());
+    QTRY_VERIFY(!w.isVisible());
     QVERIFY(catcher.texts.isEmpty());
 }
 
