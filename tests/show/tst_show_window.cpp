@@ -32,6 +32,7 @@ private slots:
     void drops();
     void blankCanvas();
     void titleBarAndClosing();
+    void edgeResizing();
 
 private:
     QString m_project;
@@ -188,13 +189,27 @@ void TestShowWindow::modelPageDrawsModel()
 void TestShowWindow::dataForm_data()
 {
     QTest::addColumn<bool>("viaFile");
-    QTest::newRow("hexadecimal argument") << false;
-    QTest::newRow("@file") << true;
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("current");
+    QTest::newRow("hexadecimal argument") << false << "p"
+                                          << "2" << 2;
+    QTest::newRow("@file") << true << "p"
+                           << "2" << 2;
+    QTest::newRow("window mode S") << false << "S"
+                                   << "1" << 1;
+    QTest::newRow("start beyond the pages") << false << "s"
+                                            << "4" << 0;
+    QTest::newRow("negative start") << false << "s"
+                                    << "-1" << 0;
 }
 
 void TestShowWindow::dataForm()
 {
     QFETCH(bool, viaFile);
+    QFETCH(QString, mode);
+    QFETCH(QString, start);
+    QFETCH(int, current);
     AppearScheme source(m_project);
     QVERIFY(source.readProjectFile());
     const QByteArray hex = source.serialize().toHex();
@@ -206,16 +221,18 @@ void TestShowWindow::dataForm()
         argument = "@" + file;
     }
     MessageCatcher catcher;
-    MainWindow w({"show", "p", "2", source.projectDir(), source.projectName(), argument});
+    MainWindow w({"show", mode, start, source.projectDir(), source.projectName(), argument});
     QVERIFY(waitBuilt(w));
     if (viaFile)
         QVERIFY(!QFile::exists(file));
-    QCOMPARE(w.playMode(), 1);
+    const bool presentation = mode.toLower() == "p";
+    QCOMPARE(w.playMode(), presentation ? 1 : 2);
     QCOMPARE(w.stack()->count(), 4);
-    QCOMPARE(w.stack()->currentIndex(), 2);
-    // Presentation mode starts full screen.
-    QCOMPARE(w.geometry(), fullScreenTarget(QGuiApplication::primaryScreen()->geometry()));
-    QVERIFY(w.isFullScreenShown());
+    QCOMPARE(w.stack()->currentIndex(), current);
+    // Presentation mode starts full screen, window mode in a window.
+    QCOMPARE(w.isFullScreenShown(), presentation);
+    if (presentation)
+        QCOMPARE(w.geometry(), fullScreenTarget(QGuiApplication::primaryScreen()->geometry()));
     QVERIFY(catcher.texts.isEmpty());
 }
 
@@ -389,6 +406,36 @@ void TestShowWindow::titleBarAndClosing()
     QVERIFY(w.isVisible());
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowWindow::edgeResizing()
+{
+    MainWindow w({"show"});
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize before = w.size();
+    auto send = [&w](QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pos, w.mapToGlobal(pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    const QPoint corner(before.width() - 1, before.height() - 1);
+    send(QEvent::MouseMove, corner, Qt::NoButton);
+    QCOMPARE(w.cursor().shape(), Qt::SizeFDiagCursor);
+    send(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    send(QEvent::MouseMove, corner + QPoint(60, 40), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, corner + QPoint(60, 40), Qt::NoButton);
+    // The window is resized to the mouse position itself.
+    QCOMPARE(w.size(), QSize(corner.x() + 60, corner.y() + 40));
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    // The page keeps its size; it stays centred in the larger window.
+    QCOMPARE(w.pageSize(), QSize(960, 540));
+
+    const QPoint right(w.width() - 1, w.height() / 2);
+    send(QEvent::MouseMove, right, Qt::NoButton);
+    QCOMPARE(w.cursor().shape(), Qt::SizeHorCursor);
+    send(QEvent::MouseMove, QPoint(w.width() / 2, w.height() / 2), Qt::NoButton);
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
 }
 
 QTEST_MAIN(TestShowWindow)
