@@ -102,6 +102,16 @@ void TestShowMedia::videoPaneFollowsPages()
     QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
     QCOMPARE(pane->geometry(), marker->geometry());
     QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
+
+    // Opening a project while the video plays keeps the shared pane and rebuilds the pages.
+    QVERIFY(w.openProjectFile(m_project));
+    QCOMPARE(w.videoPane(), pane);
+    QVERIFY(!pane->isPlaying());
+    QCOMPARE(w.stack()->count(), 4);
+    QCOMPARE(w.stack()->currentIndex(), 0);
+    QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
+    QCOMPARE(pane->parentWidget(), w.designPage(2));
+    QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
     QVERIFY(catcher.texts.isEmpty());
 }
 
