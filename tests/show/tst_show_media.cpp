@@ -5,6 +5,7 @@
 #include "show/mainwindow.h"
 
 #include <QMediaPlayer>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -92,6 +93,17 @@ void TestShowMedia::videoPaneFollowsPages()
     QVERIFY(marker);
     QCOMPARE(pane->geometry(), marker->geometry());
     QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
+
+    // Full screen and back re-place the playing pane with the marker, rounded up.
+    if (QGuiApplication::primaryScreen()->geometry() == QRect(0, 0, 1920, 1080)) {
+        QCOMPARE(marker->geometry(), QRect(298, 242, 597, 336)); // built: truncated
+        w.onFullscreen();
+        QCOMPARE(pane->geometry(), QRect(320, 260, 640, 360));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(marker->geometry(), QRect(299, 243, 598, 336));
+        QCOMPARE(pane->geometry(), marker->geometry());
+        QVERIFY(pane->isPlaying());
+    }
 
     // Leaving parks the pane out of sight, stopped.
     QTest::mouseClick(buttonTo(w, "A"), Qt::LeftButton);
