@@ -56,12 +56,13 @@ void ZorbWidget::releaseGl()
 {
     delete m_model;
     m_model = nullptr;
-    if (m_glReady) {
-        m_modelProgram.release();
-        m_modelProgram.removeAllShaders();
-        m_backgroundProgram.release();
-        m_backgroundProgram.removeAllShaders();
-    }
+    for (auto *program : {m_modelProgram.get(), m_backgroundProgram.get()})
+        if (program) {
+            program->release();
+            program->removeAllShaders();
+        }
+    m_modelProgram.reset();
+    m_backgroundProgram.reset();
     if (m_backgroundTexture) {
         m_backgroundTexture->destroy();
         delete m_backgroundTexture;
@@ -122,14 +123,14 @@ void ZorbWidget::setUpBackgroundQuad()
     m_backgroundBuffer.write(0, BackgroundVertices, int(sizeof BackgroundVertices));
     m_backgroundBuffer.write(int(sizeof BackgroundVertices), BackgroundTextureCoords,
                              int(sizeof BackgroundTextureCoords));
-    m_backgroundProgram.setAttributeBuffer("backgroundVertices", GL_FLOAT, 0, 3, 12);
-    m_backgroundProgram.enableAttributeArray("backgroundVertices");
-    m_backgroundProgram.setAttributeBuffer("backgroundTextureCoords", GL_FLOAT,
-                                           int(sizeof BackgroundVertices), 2, 8);
-    m_backgroundProgram.enableAttributeArray("backgroundTextureCoords");
-    m_backgroundProgram.setUniformValue("backgroundTexture", 0);
+    m_backgroundProgram->setAttributeBuffer("backgroundVertices", GL_FLOAT, 0, 3, 12);
+    m_backgroundProgram->enableAttributeArray("backgroundVertices");
+    m_backgroundProgram->setAttributeBuffer("backgroundTextureCoords", GL_FLOAT,
+                                            int(sizeof BackgroundVertices), 2, 8);
+    m_backgroundProgram->enableAttributeArray("backgroundTextureCoords");
+    m_backgroundProgram->setUniformValue("backgroundTexture", 0);
     m_backgroundBuffer.release();
-    m_backgroundProgram.release();
+    m_backgroundProgram->release();
     m_backgroundVao.release();
 }
 
@@ -167,17 +168,23 @@ void ZorbWidget::initializeGL()
 
     m_shaderVersion = shaderVersionFor(m_majorVersion, m_minorVersion);
     if (m_shaderVersion) {
-        const bool background = buildProgram(m_backgroundProgram, QStringLiteral("background"));
+        m_backgroundProgram.reset(new QOpenGLShaderProgram);
+        m_modelProgram.reset(new QOpenGLShaderProgram);
+        const bool background = buildProgram(*m_backgroundProgram, QStringLiteral("background"));
         if (background)
             setUpBackgroundQuad();
-        const bool model = buildProgram(m_modelProgram, QStringLiteral("model"));
+        const bool model = buildProgram(*m_modelProgram, QStringLiteral("model"));
         // A driver that rejects our shaders cannot draw models either; treating it as ready
         // would only draw nothing, silently.
         m_glReady = background && model;
         if (m_glReady)
-            m_modelProgram.setUniformValue("projection", m_projection);
+            m_modelProgram->setUniformValue("projection", m_projection);
     }
     m_initialized = true;
+    // A view moved to another window lost its context and its model with it; the camera
+    // kept its place, so the model simply comes back.
+    if (m_glReady && !m_modelPath.isEmpty() && !m_model)
+        m_model = new Model(m_modelPath, ctx, m_modelProgram.get());
 }
 
 void ZorbWidget::resizeGL(int w, int h)
@@ -185,15 +192,15 @@ void ZorbWidget::resizeGL(int w, int h)
     glViewport(0, 0, w, h);
     m_projection = projectionFor(w, h);
     if (m_glReady) {
-        m_modelProgram.bind();
-        m_modelProgram.setUniformValue("projection", m_projection);
-        m_modelProgram.release();
+        m_modelProgram->bind();
+        m_modelProgram->setUniformValue("projection", m_projection);
+        m_modelProgram->release();
     }
 }
 
 void ZorbWidget::drawBackground()
 {
-    m_backgroundProgram.bind();
+    m_backgroundProgram->bind();
     if (!m_backgroundVao.isCreated())
         m_backgroundVao.create();
     QOpenGLVertexArrayObject::Binder binder(&m_backgroundVao);
@@ -201,17 +208,17 @@ void ZorbWidget::drawBackground()
     if (!vao) {
         // No vertex array objects on this context: describe the quad every time.
         m_backgroundBuffer.bind();
-        m_backgroundProgram.setAttributeBuffer("backgroundVertices", GL_FLOAT, 0, 3, 12);
-        m_backgroundProgram.enableAttributeArray("backgroundVertices");
-        m_backgroundProgram.setAttributeBuffer("backgroundTextureCoords", GL_FLOAT,
-                                               int(sizeof BackgroundVertices), 2, 8);
-        m_backgroundProgram.enableAttributeArray("backgroundTextureCoords");
+        m_backgroundProgram->setAttributeBuffer("backgroundVertices", GL_FLOAT, 0, 3, 12);
+        m_backgroundProgram->enableAttributeArray("backgroundVertices");
+        m_backgroundProgram->setAttributeBuffer("backgroundTextureCoords", GL_FLOAT,
+                                                int(sizeof BackgroundVertices), 2, 8);
+        m_backgroundProgram->enableAttributeArray("backgroundTextureCoords");
     }
     m_backgroundTexture->bind(0);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     if (!vao)
         m_backgroundBuffer.release();
-    m_backgroundProgram.release();
+    m_backgroundProgram->release();
 }
 
 void ZorbWidget::paintGL()
@@ -224,12 +231,12 @@ void ZorbWidget::paintGL()
     if (m_backgroundTexture)
         drawBackground();
     if (m_model) {
-        m_modelProgram.bind();
+        m_modelProgram->bind();
         glEnable(GL_DEPTH_TEST);
-        m_modelProgram.setUniformValue("view", m_camera.viewMatrix());
+        m_modelProgram->setUniformValue("view", m_camera.viewMatrix());
         m_model->draw(m_camera.position());
         glDisable(GL_DEPTH_TEST);
-        m_modelProgram.release();
+        m_modelProgram->release();
     }
 }
 
@@ -278,7 +285,8 @@ bool ZorbWidget::loadModel(const QString &path, const QVector3D &eye, bool rotat
     delete m_model;
     m_model = nullptr;
     resetView(eye);
-    m_model = new Model(path, context(), &m_modelProgram);
+    m_model = new Model(path, context(), m_modelProgram.get());
+    m_modelPath = path;
 
     m_loadingLabel->hide();
     m_loadingLabel->clear();
@@ -308,6 +316,7 @@ void ZorbWidget::unloadModel()
     makeCurrent();
     delete m_model;
     m_model = nullptr;
+    m_modelPath.clear();
     resetView(QVector3D(0, 0, 3));
     doneCurrent();
     update();

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVector3D>
 
+#include <memory>
+
 class Model;
 class QLabel;
 class QOpenGLTexture;
@@ -95,6 +97,7 @@ private:
     void applyLoadingStyle();
 
     Model *m_model = nullptr;
+    QString m_modelPath; // reloaded when the view gets a new context
     Camera m_camera;
     bool m_pressed = false;
     QPointF m_lastMousePos;
@@ -107,13 +110,15 @@ private:
     int m_minorVersion = 0;
     int m_shaderVersion = 0;
     QMatrix4x4 m_projection;
-    QOpenGLShaderProgram m_modelProgram;
+    // Programs belong to one context: made in initializeGL, deleted with the GL resources,
+    // so a view moved to another window (which replaces its context) builds them afresh.
+    std::unique_ptr<QOpenGLShaderProgram> m_modelProgram;
     QColor m_backgroundColor{255, 255, 255, 255};
     QString m_backgroundPath;
     const QPixmap *m_backgroundPixmap = nullptr;
     QOpenGLTexture *m_backgroundTexture = nullptr;
     int m_backgroundTextureCount = 0;
-    QOpenGLShaderProgram m_backgroundProgram;
+    std::unique_ptr<QOpenGLShaderProgram> m_backgroundProgram;
     QOpenGLVertexArrayObject m_backgroundVao;
     QOpenGLBuffer m_backgroundBuffer{QOpenGLBuffer::VertexBuffer};
     QLabel *m_loadingLabel = nullptr;

@@ -61,6 +61,7 @@ private slots:
     void missingFileShowsBackground();
     void emptyPathKeepsModel();
     void eventsDuringLoading();
+    void movedToAnotherWindow();
     void unloadShowsBackground();
     void resizeFollowsProjection();
     void mouseDrag();
@@ -346,6 +347,37 @@ void TestZorbWidget::eventsDuringLoading()
     QTRY_VERIFY(doomed->isGlReady());
     QTimer::singleShot(0, this, [doomed] { delete doomed; });
     QVERIFY(!doomed->loadModel(path("sphere.obj")));
+}
+
+void TestZorbWidget::movedToAnotherWindow()
+{
+    // Moving the view to another top-level window replaces its OpenGL context.
+    QWidget first, second;
+    first.resize(320, 240);
+    second.resize(320, 240);
+    auto *view = new ZorbWidget(&first);
+    view->resize(320, 240);
+    view->setBackgroundColor(QColor(Background));
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_VERIFY(view->isGlReady());
+    QVERIFY(view->loadModel(path("sphere.obj")));
+    view->setInteractionMode(1);
+    bool lostContext = false;
+    connect(view->context(), &QOpenGLContext::aboutToBeDestroyed, this,
+            [&] { lostContext = true; });
+
+    view->setParent(&second);
+    view->show();
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QTRY_VERIFY(view->context() && view->isGlReady());
+    QVERIFY(lostContext);
+    const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(view->model());
+    QVERIFY(isGrey(image.pixel(image.width() / 2, image.height() / 2)));
+    QCOMPARE(image.pixel(3, 3), Background);
+    saveOnFailure(image, "moved");
 }
 
 void TestZorbWidget::unloadShowsBackground()
