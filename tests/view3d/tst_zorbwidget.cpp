@@ -3,6 +3,7 @@
 #include "view3d/zorbwidget.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -333,10 +334,24 @@ void TestZorbWidget::eventsDuringLoading()
     QTRY_VERIFY(m_view->isGlReady());
     // The notice is painted by processing events; a second load arriving then is refused.
     int nested = -1;
-    QTimer::singleShot(0, m_view.get(),
-                       [&] { nested = m_view->loadModel(path("cube.obj")) ? 1 : 0; });
+    QString notice;
+    bool noticeVisible = false;
+    QColor noticeColor;
+    m_view->setLoadingTextStyle(QFont(QStringLiteral("Noto Sans"), 21), QColor(1, 2, 3));
+    QTimer::singleShot(0, m_view.get(), [&] {
+        auto *label = m_view->findChild<QLabel *>();
+        notice = label->text();
+        noticeVisible = label->isVisible();
+        noticeColor = label->palette().color(QPalette::Disabled, QPalette::WindowText);
+        nested = m_view->loadModel(path("cube.obj")) ? 1 : 0;
+    });
     QVERIFY(m_view->loadModel(path("sphere.obj")));
     QCOMPARE(nested, 0);
+    QCOMPARE(notice, QStringLiteral("模型正在加载中..."));
+    QVERIFY(noticeVisible);
+    QCOMPARE(noticeColor, QColor(1, 2, 3));
+    QVERIFY(!m_view->findChild<QLabel *>()->isVisible());
+    QVERIFY(m_view->findChild<QLabel *>()->text().isEmpty());
     QCOMPARE(m_view->model()->meshes().size(), size_t(1));
 
     // The view may even be closed and deleted meanwhile.
