@@ -444,6 +444,14 @@ void TestZorbWidget::mouseDrag()
     sendMouse(m_view.get(), QEvent::MouseButtonRelease, QPointF(104, 100));
     QVERIFY(camera->isResumePending());
     QCOMPARE(camera->resumeDelay(), 3000);
+    // Automatic rotation resumes with the last drag movement as its step...
+    QVERIFY((camera->rotationStep() - QQuaternion::fromAxisAndAngle(0, -1, 0, 4).toEulerAngles())
+                .length() < 1e-4f);
+    // ...and a plain click keeps whatever step it had.
+    sendMouse(m_view.get(), QEvent::MouseButtonPress, QPointF(50, 50));
+    sendMouse(m_view.get(), QEvent::MouseButtonRelease, QPointF(50, 50));
+    QVERIFY((camera->rotationStep() - QQuaternion::fromAxisAndAngle(0, -1, 0, 4).toEulerAngles())
+                .length() < 1e-4f);
 
     // Moves without a button are ignored.
     const QVector3D after = camera->position();
