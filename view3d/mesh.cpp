@@ -7,6 +7,7 @@
 #include <QOpenGLTexture>
 
 #include <limits>
+#include <new>
 
 Mesh::Mesh(QOpenGLFunctions *functions, QOpenGLShaderProgram *program)
     : m_functions(functions), m_program(program)
