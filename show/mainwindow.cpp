@@ -638,7 +638,7 @@ void MainWindow::buildAllPages()
     m_stack->setCurrentIndex(start);
     RenderPage *page = m_scheme->page(start);
     if (page->hasDubbing && !page->dubbingFile.isEmpty())
-        playDubbing(m_scheme->resolvePath(page->dubbingFile));
+        playDubbing(m_scheme->assetPath(page->dubbingFile));
     QWidget *inner = designPage(start);
     if (page->kind == RenderPageKind::Video && RenderPageUserData::of(inner))
         startVideo(inner);
@@ -976,7 +976,7 @@ void MainWindow::onControlButtonCliked()
         startVideo(inner);
     RenderPage *page = data->page;
     if (page->hasDubbing && !page->dubbingFile.isEmpty())
-        playDubbing(m_scheme->resolvePath(page->dubbingFile));
+        playDubbing(m_scheme->assetPath(page->dubbingFile));
 }
 
 // ---------------------------------------------------------------- media
@@ -1013,7 +1013,7 @@ void MainWindow::startVideo(QWidget *inner)
     RenderPageUserData *data = RenderPageUserData::of(inner);
     if (!marker || !data || data->kind != RenderPageKind::Video || data->page->media.isEmpty())
         return;
-    const QString path = m_scheme->resolvePath(data->page->media.first()->file);
+    const QString path = m_scheme->assetPath(data->page->media.first()->file);
     createVideoPane();
     m_videoPane->setParent(inner);
     m_videoPane->resize(marker->size());
@@ -1043,8 +1043,11 @@ void MainWindow::playDubbing(const QString &path)
     if (!m_dubbing)
         m_dubbing = new QMediaPlayer(this);
     // Playback needs an output device; without one the dubbing stays silent.
-    if (!hasDefaultAudioOutput())
+    // An empty path is a stored name that would lead outside the project folder.
+    if (path.isEmpty() || !hasDefaultAudioOutput()) {
+        m_dubbing->stop();
         return;
+    }
     QMediaPlaylist *playlist = m_dubbing->playlist();
     if (playlist)
         playlist->clear();

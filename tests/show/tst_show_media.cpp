@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void dubbingLoopsPausesAndStops();
     void videoPaneFollowsPages();
+    void mediaNamesOutsideTheFolderAreNotPlayed();
 
 private:
     QTemporaryDir m_dir;
@@ -125,6 +126,35 @@ void TestShowMedia::videoPaneFollowsPages()
     QCOMPARE(pane->parentWidget(), w.designPage(2));
     QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
     QVERIFY(catcher.texts.isEmpty());
+}
+
+// A hostile project names files beside its folder; the player must not read them.
+void TestShowMedia::mediaNamesOutsideTheFolderAreNotPlayed()
+{
+    const QString file = m_dir.path() + "/hostile.lmra";
+    showtest::ProjectOptions options;
+    options.model = false;
+    QVERIFY(showtest::makeProject(file, options));
+    {
+        AppearScheme scheme(file);
+        QVERIFY(scheme.readProjectFile());
+        scheme.page(0)->dubbingFile = "../source-tone.wav";
+        scheme.page(2)->media.first()->file = "../source-video.mp4";
+        QVERIFY(QFile::exists(scheme.projectDir() + "/../source-tone.wav"));
+        QVERIFY(QFile::exists(scheme.projectDir() + "/../source-video.mp4"));
+        QVERIFY(scheme.writeProjectFile());
+    }
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", file});
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    QTest::qWait(1500);
+    QVERIFY(!w.dubbingPlayer() || w.dubbingPlayer()->state() != QMediaPlayer::PlayingState);
+
+    QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
+    QCOMPARE(w.stack()->currentIndex(), 2);
+    QTest::qWait(2000);
+    QVERIFY(!w.videoPane() || !w.videoPane()->isPlaying());
 }
 
 QTEST_MAIN(TestShowMedia)
