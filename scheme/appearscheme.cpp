@@ -323,50 +323,31 @@ void AppearScheme::removeDubbing(RenderPage *page)
 
 bool AppearScheme::setPicture(RenderPage *page, const QLabel *label, const QString &picturePath)
 {
-    if (!page || !label || picturePath.isEmpty())
-        return false;
-    const QString hash = fileMd5(picturePath);
-    if (hash.isEmpty())
-        return false;
-    PageMedia *media = page->media.value(0);
-    if (media && hash == media->hash)
-        return true;
-    QString name;
-    QPixmap *pixmap = nullptr;
-    if (!importAsset(picturePath, true, &name, &pixmap))
-        return false;
-    QString old;
-    if (media) {
-        old = media->file;
-    } else {
-        media = new PageMedia;
-        media->id = nextComponentId();
-        page->media.append(media);
-    }
-    media->geometry = label->geometry();
-    media->kind = MediaKind::Picture;
-    media->file = name;
-    media->hash = hash;
-    delete media->pixmap;
-    media->pixmap = pixmap;
-    if (!old.isEmpty())
-        markObsolete(old);
-    ++page->revision;
-    return true;
+    return setFileMedium(page, label, picturePath, MediaKind::Picture);
 }
 
 bool AppearScheme::setVideo(RenderPage *page, const QWidget *videoWidget, const QString &videoPath)
 {
-    if (!page || !videoWidget || videoPath.isEmpty())
+    return setFileMedium(page, videoWidget, videoPath, MediaKind::Video);
+}
+
+// A picture or video becomes the page's main medium: a copy in the project
+// folder, replacing the earlier medium in place so that it keeps its id.
+bool AppearScheme::setFileMedium(RenderPage *page, const QWidget *widget, const QString &path,
+                                 int kind)
+{
+    if (!page || !widget || path.isEmpty())
         return false;
-    const QString hash = fileMd5(videoPath);
+    const QString hash = fileMd5(path);
     if (hash.isEmpty())
         return false;
     PageMedia *media = page->media.value(0);
     if (media && hash == media->hash)
         return true;
+    const bool picture = kind == MediaKind::Picture;
     QString name;
-    if (!importAsset(videoPath, false, &name, nullptr))
+    QPixmap *pixmap = nullptr;
+    if (!importAsset(path, picture, &name, picture ? &pixmap : nullptr))
         return false;
     QString old;
     if (media) {
@@ -376,12 +357,12 @@ bool AppearScheme::setVideo(RenderPage *page, const QWidget *videoWidget, const 
         media->id = nextComponentId();
         page->media.append(media);
     }
-    media->geometry = videoWidget->geometry();
-    media->kind = MediaKind::Video;
+    media->geometry = widget->geometry();
+    media->kind = kind;
     media->file = name;
     media->hash = hash;
     delete media->pixmap;
-    media->pixmap = nullptr;
+    media->pixmap = pixmap;
     if (!old.isEmpty())
         markObsolete(old);
     ++page->revision;

@@ -121,6 +121,7 @@ public:
 private:
     int nextComponentId();
     QString uniqueAssetName(const QString &sourcePath) const;
+    bool setFileMedium(RenderPage *page, const QWidget *widget, const QString &path, int kind);
     bool importAsset(const QString &sourcePath, bool decodePicture, QString *newName,
                      QPixmap **newPixmap);
     void markObsolete(const QString &name);
