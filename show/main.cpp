@@ -10,6 +10,14 @@
 
 int main(int argc, char *argv[])
 {
+    // The dubbing player is sound only (videos play through libmpv), yet Qt's GStreamer
+    // backend looks for a video sink for every media player it makes: without a named one it
+    // tries each installed sink in turn, and the kernel display sink alone polls for display
+    // devices for seconds where there are none. A sink that shows nothing ends the search;
+    // a sink chosen by the user is kept.
+    for (const char *name : {"QT_GSTREAMER_WIDGET_VIDEOSINK", "QT_GSTREAMER_WINDOW_VIDEOSINK"})
+        if (qEnvironmentVariableIsEmpty(name))
+            qputenv(name, "fakesink");
     QCoreApplication::addLibraryPath(QStringLiteral("plugins"));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
