@@ -631,6 +631,11 @@ void MainWindow::buildAllPages()
     clock.start();
     for (int i = 0; i < m_scheme->pageCount(); ++i)
         buildPage(i);
+    // Models turn only once every page is there (see buildPage).
+    for (ZorbWidget *view : qAsConst(m_heldRotations))
+        if (view)
+            view->camera()->setAutoRotate(true);
+    m_heldRotations.clear();
     int start = 0;
     if ((m_playMode == 1 || m_playMode == 2) && m_startPage >= 0 &&
         m_startPage < m_scheme->pageCount())
@@ -842,20 +847,29 @@ void MainWindow::buildPage(int index)
             if (page->button.id != 0 && page->button.visible)
                 view->setLoadingTextStyle(page->button.font, page->button.textColor);
             const QString path = m_scheme->resolvePath(media->file);
+            bool loaded = false;
             if (!media->file.isEmpty() && QFileInfo(path).isFile()) {
-                view->loadModel(path, media->cameraPosition, media->rotationAxis == 1);
+                loaded = view->loadModel(path, media->cameraPosition, media->rotationAxis == 1);
             } else {
                 const QString fileName = QFileInfo(path).fileName();
                 const QString fallback =
                     fileName.isEmpty() ? QString() : m_scheme->resolvePath(fileName);
                 if (!fallback.isEmpty() && QFileInfo(fallback).isFile()) {
-                    view->loadModel(fallback, media->cameraPosition, media->rotationAxis == 1);
+                    loaded =
+                        view->loadModel(fallback, media->cameraPosition, media->rotationAxis == 1);
                 } else {
                     showError(QStringLiteral("错误"),
                               QStringLiteral("模型文件%1不存在，请将模型文件及数据复制到%2目录"
                                              "下后重新加载")
                                   .arg(fileName, m_scheme->projectDir()));
                 }
+            }
+            // A turning model redraws at every step (a costly frame for a large model), and
+            // the event passes of the pages still to be built would draw it again and again
+            // while it is about to be covered; buildAllPages starts the rotation afterwards.
+            if (loaded && view->camera()->isRotationTimerActive()) {
+                view->camera()->setAutoRotate(false);
+                m_heldRotations.append(view);
             }
         } else {
             showError(QStringLiteral("错误"),

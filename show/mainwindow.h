@@ -17,6 +17,7 @@ class QTemporaryFile;
 struct RenderPage;
 class ScreenCapture;
 class Tooltip;
+class ZorbWidget;
 
 // The player's one window: a frameless frame with its own title bar, a stack of pages built
 // from the project, full screen, the dubbing, the shared video pane and the screen recorder.
@@ -130,6 +131,8 @@ private:
     QMediaPlayer *m_dubbing = nullptr;
     QPointer<AppearPlayer> m_videoPane;
     QMap<QString, QTemporaryFile *> m_hoverPictures;
+    // Model views whose rotation waits until all pages are built.
+    QList<QPointer<ZorbWidget>> m_heldRotations;
     QPointer<QProcess> m_recorderProcess;
     ScreenCapture *m_capture = nullptr;
 };
