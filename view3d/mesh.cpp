@@ -2,6 +2,7 @@
 
 #include "view3d/texture.h"
 
+#include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
@@ -40,14 +41,24 @@ const std::map<int, QString> &Mesh::sampledTypes()
     return types;
 }
 
-void Mesh::describeAttributes()
+void Mesh::describeAttributes(QOpenGLShaderProgram *program)
 {
-    m_program->enableAttributeArray("iPosition");
-    m_program->setAttributeBuffer("iPosition", GL_FLOAT, 0, 3, sizeof(Vertex));
-    m_program->enableAttributeArray("iNormal");
-    m_program->setAttributeBuffer("iNormal", GL_FLOAT, 12, 3, sizeof(Vertex));
-    m_program->enableAttributeArray("iTexCoords");
-    m_program->setAttributeBuffer("iTexCoords", GL_FLOAT, 24, 2, sizeof(Vertex));
+    if (!program)
+        return;
+    program->enableAttributeArray("iPosition");
+    program->setAttributeBuffer("iPosition", GL_FLOAT, 0, 3, sizeof(Vertex));
+    program->enableAttributeArray("iNormal");
+    program->setAttributeBuffer("iNormal", GL_FLOAT, 12, 3, sizeof(Vertex));
+    program->enableAttributeArray("iTexCoords");
+    program->setAttributeBuffer("iTexCoords", GL_FLOAT, 24, 2, sizeof(Vertex));
+}
+
+// By name through the current context: the buffer objects may have been made in another
+// context of the share group.
+void Mesh::bindBuffers(QOpenGLFunctions *functions)
+{
+    functions->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer.bufferId());
+    functions->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer.bufferId());
 }
 
 void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t bytes)
@@ -129,7 +140,7 @@ void Mesh::setup()
     finishStorage(m_vertexBuffer, m_vertexStaging, m_vertexMapped);
     finishStorage(m_indexBuffer, m_indexStaging, m_indexMapped);
     m_vertexMapped = m_indexMapped = false;
-    describeAttributes();
+    describeAttributes(m_program);
     m_vao.release();
     m_indexBuffer.release();
     m_vertexBuffer.release();
@@ -140,65 +151,73 @@ void Mesh::draw(const QVector3D &center, float scale, const QVector3D &lightPosi
 {
     if (!m_functions || !m_program || !m_uploaded)
         return;
+    drawWith(m_program, m_vao, center, scale, lightPosition);
+}
+
+void Mesh::drawWith(QOpenGLShaderProgram *program, QOpenGLVertexArrayObject &vao,
+                    const QVector3D &center, float scale, const QVector3D &lightPosition)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    if (!context || !program || !m_uploaded)
+        return;
+    QOpenGLFunctions *f = context->functions();
     for (const auto &sampled : sampledTypes()) {
         const QString &name = sampled.second;
         const QByteArray sampler = (name + QLatin1String("_sampler")).toLatin1();
-        const bool hasSampler = m_program->uniformLocation(sampler.constData()) >= 0;
+        const bool hasSampler = program->uniformLocation(sampler.constData()) >= 0;
         int count = 0;
         for (size_t j = 0; j < m_textures.size(); ++j) {
             Texture *texture = m_textures[j];
             if (texture->typeName != name || int(j) >= m_maxTextureUnits)
                 continue;
-            m_functions->glActiveTexture(GLenum(GL_TEXTURE0 + j));
-            texture->texture->bind();
+            f->glActiveTexture(GLenum(GL_TEXTURE0 + j));
+            f->glBindTexture(GL_TEXTURE_2D, texture->texture->textureId());
             if (hasSampler)
-                m_program->setUniformValue(sampler.constData(), GLint(j));
+                program->setUniformValue(sampler.constData(), GLint(j));
             ++count;
         }
-        m_program->setUniformValue((name + QLatin1String("_count")).toLatin1().constData(), count);
+        program->setUniformValue((name + QLatin1String("_count")).toLatin1().constData(), count);
     }
-    m_functions->glActiveTexture(GL_TEXTURE0);
+    f->glActiveTexture(GL_TEXTURE0);
 
     const QVector3D white(1, 1, 1);
-    m_program->setUniformValue("light_position", lightPosition);
-    m_program->setUniformValue("light_ambient", white);
-    m_program->setUniformValue("light_diffuse", white);
-    m_program->setUniformValue("light_specular", white);
-    m_program->setUniformValue("texturesCount", int(m_textures.size()));
-    m_program->setUniformValue("material_ambient", QVector3D(0.4f, 0.4f, 0.4f));
-    m_program->setUniformValue("material_diffuse", QVector3D(0.5f, 0.5f, 0.5f));
-    m_program->setUniformValue("material_specular", white);
-    m_program->setUniformValue("material_shininess", 50.0f);
+    program->setUniformValue("light_position", lightPosition);
+    program->setUniformValue("light_ambient", white);
+    program->setUniformValue("light_diffuse", white);
+    program->setUniformValue("light_specular", white);
+    program->setUniformValue("texturesCount", int(m_textures.size()));
+    program->setUniformValue("material_ambient", QVector3D(0.4f, 0.4f, 0.4f));
+    program->setUniformValue("material_diffuse", QVector3D(0.5f, 0.5f, 0.5f));
+    program->setUniformValue("material_specular", white);
+    program->setUniformValue("material_shininess", 50.0f);
 
-    if (!m_vao.isCreated() && m_vao.create()) {
-        m_vao.bind();
-        m_vertexBuffer.bind();
-        m_indexBuffer.bind();
-        describeAttributes();
-        m_vao.release();
-        m_indexBuffer.release();
-        m_vertexBuffer.release();
+    if (!vao.isCreated() && vao.create()) {
+        vao.bind();
+        bindBuffers(f);
+        describeAttributes(program);
+        vao.release();
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        f->glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
-    const bool vao = m_vao.isCreated();
-    if (vao) {
-        m_vao.bind();
+    const bool hasVao = vao.isCreated();
+    if (hasVao) {
+        vao.bind();
     } else {
-        m_vertexBuffer.bind();
-        m_indexBuffer.bind();
-        describeAttributes();
+        bindBuffers(f);
+        describeAttributes(program);
     }
 
     QMatrix4x4 model = m_transform;
     model.translate(scale * center);
     model.scale(scale);
-    m_program->setUniformValue("model", model);
+    program->setUniformValue("model", model);
 
-    m_functions->glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr);
+    f->glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr);
 
-    if (vao) {
-        m_vao.release();
+    if (hasVao) {
+        vao.release();
     } else {
-        m_indexBuffer.release();
-        m_vertexBuffer.release();
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        f->glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 }

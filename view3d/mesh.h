@@ -25,6 +25,8 @@ struct Texture;
 class Mesh
 {
 public:
+    // Without a program, setup() only uploads: each drawing context describes the
+    // attributes in a vertex array object of its own (drawWith).
     Mesh(QOpenGLFunctions *functions, QOpenGLShaderProgram *program);
     ~Mesh();
     Mesh(const Mesh &) = delete;
@@ -38,7 +40,12 @@ public:
     void setTransform(const QMatrix4x4 &transform) { m_transform = transform; }
     void setup();
 
+    // Draws with the program and vertex array object the mesh was set up with.
     void draw(const QVector3D &center, float scale, const QVector3D &lightPosition);
+    // Draws in the current context with its own program and vertex array object (made here on
+    // first use) - for a mesh whose buffers were made in another context of the share group.
+    void drawWith(QOpenGLShaderProgram *program, QOpenGLVertexArrayObject &vao,
+                  const QVector3D &center, float scale, const QVector3D &lightPosition);
 
     int vertexCount() const { return m_vertexCount; }
     int indexCount() const { return m_indexCount; }
@@ -50,7 +57,8 @@ public:
     static const std::map<int, QString> &sampledTypes();
 
 private:
-    void describeAttributes();
+    void describeAttributes(QOpenGLShaderProgram *program);
+    void bindBuffers(QOpenGLFunctions *functions);
     void *mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t bytes);
     void finishStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, bool mapped);
 

@@ -4,26 +4,64 @@
 #include "view3d/sceneconverter.h"
 #include "view3d/texture.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
+#include <QOpenGLVertexArrayObject>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
-#include <memory>
+#include <map>
+#include <tuple>
+
+// What a model file becomes on the GPU; owned by one model or shared by several.
+struct Model::Content
+{
+    Content() = default;
+    Content(const Content &) = delete;
+    Content &operator=(const Content &) = delete;
+    ~Content()
+    {
+        for (Mesh *mesh : meshes)
+            delete mesh;
+        for (Texture *texture : texturesLoaded) {
+            texture->texture->destroy();
+            delete texture->texture;
+            delete texture;
+        }
+    }
+
+    void import(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram *program);
+
+    bool shared = false;
+    bool boundsValid = false;
+    QVector3D boundsMax;
+    QVector3D boundsMin;
+    std::vector<Mesh *> meshes;
+    std::vector<Texture *> texturesLoaded;
+    QDir directory;
+    QVector3D center;
+    float scale = 1.0f;
+};
 
 // Receives the converted meshes straight into GPU buffers and the pictures as textures.
 class Model::Uploader : public SceneConverter::Target
 {
 public:
-    Uploader(Model *model, QOpenGLFunctions *functions) : m_model(model), m_functions(functions) {}
+    Uploader(Content *content, QOpenGLFunctions *functions, QOpenGLShaderProgram *program)
+        : m_content(content), m_functions(functions), m_program(program)
+    {
+    }
     ~Uploader() override { delete m_mesh; }
 
     Vertex *vertexStorage(size_t count) override
     {
         delete m_mesh;
-        m_mesh = new Mesh(m_functions, m_model->m_program);
+        m_mesh = new Mesh(m_functions, m_program);
         return m_mesh->vertexStorage(count);
     }
     uint32_t *indexStorage(size_t count) override { return m_mesh->indexStorage(count); }
@@ -32,11 +70,11 @@ public:
         std::vector<Texture *> textures;
         textures.reserve(ids.size());
         for (int id : ids)
-            textures.push_back(m_model->m_texturesLoaded[size_t(id)]);
+            textures.push_back(m_content->texturesLoaded[size_t(id)]);
         m_mesh->setTextures(std::move(textures));
         m_mesh->setTransform(transform);
         m_mesh->setup();
-        m_model->m_meshes.push_back(m_mesh);
+        m_content->meshes.push_back(m_mesh);
         m_mesh = nullptr;
     }
     void addTexture(int id, SceneConverter::TextureData &&data) override
@@ -53,19 +91,21 @@ public:
         texture->typeName = data.typeName;
         texture->path = data.path;
         texture->rawPath = data.rawPath;
-        Q_ASSERT(size_t(id) == m_model->m_texturesLoaded.size());
-        m_model->m_texturesLoaded.push_back(texture);
+        Q_ASSERT(size_t(id) == m_content->texturesLoaded.size());
+        m_content->texturesLoaded.push_back(texture);
     }
 
 private:
-    Model *m_model;
+    Content *m_content;
     QOpenGLFunctions *m_functions;
+    QOpenGLShaderProgram *m_program;
     Mesh *m_mesh = nullptr; // being filled
 };
 
-Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram *program)
-    : m_context(context), m_program(program), m_directory(path)
+void Model::Content::import(const QString &path, QOpenGLContext *context,
+                            QOpenGLShaderProgram *program)
 {
+    directory = QDir(path);
     Assimp::Importer importer;
     // A huge or hostile file can exhaust memory inside the importer or while converting;
     // that ends as an empty model, like any other file that cannot be read.
@@ -75,42 +115,232 @@ Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram 
             qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
             return;
         }
-        m_directory.cdUp();
+        directory.cdUp();
 
         // Owning the scene lets the converter free each source mesh once it is converted, and
         // meshes are written straight into mapped GPU buffers: a large model is never held as
         // a CPU copy beside the imported scene and the GPU copy.
         std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
-        QOpenGLFunctions *functions = m_context ? m_context->functions() : nullptr;
-        Uploader uploader(this, functions);
-        SceneConverter converter(m_directory);
+        QOpenGLFunctions *functions = context ? context->functions() : nullptr;
+        Uploader uploader(this, functions, program);
+        SceneConverter converter(directory);
         converter.convert(scene.get(), true, uploader);
-        m_boundsValid = converter.boundsValid();
-        m_boundsMin = converter.boundsMin();
-        m_boundsMax = converter.boundsMax();
-        m_center = converter.center();
-        m_scale = converter.scale();
+        boundsValid = converter.boundsValid();
+        boundsMin = converter.boundsMin();
+        boundsMax = converter.boundsMax();
+        center = converter.center();
+        scale = converter.scale();
     } catch (const std::exception &e) {
         qDebug().noquote() << "ERROR::ASSIMP::" << e.what();
-        for (Mesh *mesh : m_meshes)
+        for (Mesh *mesh : meshes)
             delete mesh;
-        m_meshes.clear();
+        meshes.clear();
     }
+}
+
+namespace {
+
+// Makes a context current for a while and then gives the thread back the context (and
+// surface) it had, so a view's context stays current around the shared work.
+class ContextSwitch
+{
+public:
+    ContextSwitch(QOpenGLContext *context, QSurface *surface)
+        : m_previous(QOpenGLContext::currentContext()),
+          m_previousSurface(m_previous ? m_previous->surface() : nullptr), m_context(context)
+    {
+        m_ok = context->makeCurrent(surface);
+    }
+    ~ContextSwitch()
+    {
+        if (m_previous && m_previousSurface)
+            m_previous->makeCurrent(m_previousSurface);
+        else if (QOpenGLContext::currentContext() == m_context)
+            m_context->doneCurrent();
+    }
+    ContextSwitch(const ContextSwitch &) = delete;
+    ContextSwitch &operator=(const ContextSwitch &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QOpenGLContext *m_previous;
+    QSurface *m_previousSurface;
+    QOpenGLContext *m_context;
+    bool m_ok = false;
+};
+
+// Shared model data of one share group. Its content is made and destroyed in a context of its
+// own, so it never depends on the life of the view that asked first: views come and go (a
+// project is closed, a view moves to another window) while others still draw the same data.
+struct GroupStore
+{
+    QOpenGLContext *context = nullptr;
+    QOffscreenSurface *surface = nullptr;
+    // File (absolute path, size, modification time) -> its content while any model uses it.
+    std::map<std::tuple<QString, qint64, qint64>, std::weak_ptr<Model::Content>> entries;
+    int live = 0; // contents alive; the helper context goes with the last one
+};
+
+std::map<QOpenGLContextGroup *, GroupStore> &stores()
+{
+    static std::map<QOpenGLContextGroup *, GroupStore> map;
+    return map;
+}
+
+void releaseStore(QOpenGLContextGroup *group)
+{
+    auto it = stores().find(group);
+    if (it == stores().end() || it->second.live > 0)
+        return;
+    delete it->second.context;
+    delete it->second.surface;
+    stores().erase(it);
+}
+
+GroupStore *storeFor(QOpenGLContext *context)
+{
+    QOpenGLContextGroup *group = context->shareGroup();
+    auto it = stores().find(group);
+    if (it != stores().end())
+        return &it->second;
+    GroupStore store;
+    store.context = new QOpenGLContext;
+    store.context->setShareContext(context);
+    store.context->setFormat(context->format());
+    store.context->setScreen(context->screen());
+    store.surface = new QOffscreenSurface(context->screen());
+    store.surface->setFormat(context->format());
+    store.surface->create();
+    if (!store.context->create() || !store.surface->isValid() ||
+        store.context->shareGroup() != group) {
+        delete store.context;
+        delete store.surface;
+        return nullptr;
+    }
+    return &stores().emplace(group, store).first->second;
+}
+
+} // namespace
+
+Model::Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram *program)
+    : m_program(program), m_content(std::make_shared<Content>())
+{
+    m_content->import(path, context, program);
+}
+
+Model::Model(std::shared_ptr<Content> content, QOpenGLShaderProgram *program)
+    : m_program(program), m_content(std::move(content))
+{
+    m_vertexArrays.resize(m_content->meshes.size());
+}
+
+Model *Model::createShared(const QString &path, QOpenGLContext *context,
+                           QOpenGLShaderProgram *program)
+{
+    const QFileInfo info(path);
+    GroupStore *store = context && info.isFile() ? storeFor(context) : nullptr;
+    if (!store)
+        return new Model(path, context, program);
+    const auto key = std::make_tuple(info.absoluteFilePath(), info.size(),
+                                     info.lastModified().toMSecsSinceEpoch());
+    auto found = store->entries.find(key);
+    if (found != store->entries.end()) {
+        if (std::shared_ptr<Content> content = found->second.lock())
+            return new Model(content, program);
+        store->entries.erase(found);
+    }
+
+    QOpenGLContextGroup *group = context->shareGroup();
+    std::shared_ptr<Content> content;
+    {
+        ContextSwitch use(store->context, store->surface);
+        if (!use.ok()) {
+            releaseStore(group);
+            return new Model(path, context, program);
+        }
+        auto *made = new Content;
+        made->shared = true;
+        // Attribute layouts belong to vertex array objects, which each model makes in its
+        // own context; the helper context only holds the data.
+        made->import(path, store->context, nullptr);
+        ++store->live;
+        content.reset(made, [group](Content *doomed) {
+            auto it = stores().find(group);
+            if (it == stores().end()) {
+                delete doomed; // not reached: a store lives as long as its contents
+                return;
+            }
+            {
+                ContextSwitch use(it->second.context, it->second.surface);
+                delete doomed;
+            }
+            --it->second.live;
+            releaseStore(group);
+        });
+    }
+    store->entries[key] = content;
+    return new Model(content, program);
 }
 
 Model::~Model()
 {
-    for (Mesh *mesh : m_meshes)
-        delete mesh;
-    for (Texture *texture : m_texturesLoaded) {
-        texture->texture->destroy();
-        delete texture->texture;
-        delete texture;
-    }
+    // Vertex array objects belong to this model's context, which is current here; the
+    // content may switch to its helper context when this was its last user.
+    m_vertexArrays.clear();
+    m_content.reset();
+}
+
+const std::vector<Mesh *> &Model::meshes() const
+{
+    return m_content->meshes;
+}
+
+const std::vector<Texture *> &Model::texturesLoaded() const
+{
+    return m_content->texturesLoaded;
+}
+
+QDir Model::directory() const
+{
+    return m_content->directory;
+}
+
+bool Model::boundsValid() const
+{
+    return m_content->boundsValid;
+}
+
+QVector3D Model::boundsMin() const
+{
+    return m_content->boundsMin;
+}
+
+QVector3D Model::boundsMax() const
+{
+    return m_content->boundsMax;
+}
+
+QVector3D Model::center() const
+{
+    return m_content->center;
+}
+
+float Model::scale() const
+{
+    return m_content->scale;
 }
 
 void Model::draw(const QVector3D &lightPosition)
 {
-    for (Mesh *mesh : m_meshes)
-        mesh->draw(m_center, m_scale, lightPosition);
+    const Content &content = *m_content;
+    for (size_t i = 0; i < content.meshes.size(); ++i) {
+        Mesh *mesh = content.meshes[i];
+        if (!content.shared) {
+            mesh->draw(content.center, content.scale, lightPosition);
+            continue;
+        }
+        if (!m_vertexArrays[i])
+            m_vertexArrays[i].reset(new QOpenGLVertexArrayObject);
+        mesh->drawWith(m_program, *m_vertexArrays[i], content.center, content.scale, lightPosition);
+    }
 }

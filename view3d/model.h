@@ -4,11 +4,13 @@
 #include <QString>
 #include <QVector3D>
 
+#include <memory>
 #include <vector>
 
 class Mesh;
 class QOpenGLContext;
 class QOpenGLShaderProgram;
+class QOpenGLVertexArrayObject;
 struct Texture;
 
 // A model file turned into meshes on the GPU. Built completely by the constructor and
@@ -17,7 +19,15 @@ struct Texture;
 class Model
 {
 public:
+    // A model with GPU data of its own, made in the given context.
     Model(const QString &path, QOpenGLContext *context, QOpenGLShaderProgram *program);
+    // A model whose meshes and textures are shared with every other shared model of the same
+    // unchanged file in contexts of the same share group (the model views of one window): the
+    // file is imported and uploaded once. Only vertex array objects, which contexts cannot
+    // share, are made per model. Falls back to a model of its own when no helper context can
+    // be had.
+    static Model *createShared(const QString &path, QOpenGLContext *context,
+                               QOpenGLShaderProgram *program);
     ~Model();
     Model(const Model &) = delete;
     Model &operator=(const Model &) = delete;
@@ -25,26 +35,26 @@ public:
     // Draws every mesh centred on the origin with its largest extent spanning -1..1.
     void draw(const QVector3D &lightPosition);
 
-    const std::vector<Mesh *> &meshes() const { return m_meshes; }
-    const std::vector<Texture *> &texturesLoaded() const { return m_texturesLoaded; }
-    QDir directory() const { return m_directory; }
-    bool boundsValid() const { return m_boundsValid; }
-    QVector3D boundsMin() const { return m_boundsMin; }
-    QVector3D boundsMax() const { return m_boundsMax; }
-    QVector3D center() const { return m_center; }
-    float scale() const { return m_scale; }
+    const std::vector<Mesh *> &meshes() const;
+    const std::vector<Texture *> &texturesLoaded() const;
+    QDir directory() const;
+    bool boundsValid() const;
+    QVector3D boundsMin() const;
+    QVector3D boundsMax() const;
+    QVector3D center() const;
+    float scale() const;
+    // Whether both models draw the same GPU data.
+    bool sharesDataWith(const Model &other) const { return m_content == other.m_content; }
+
+    struct Content;
 
 private:
     class Uploader;
 
-    QOpenGLContext *m_context;
+    Model(std::shared_ptr<Content> content, QOpenGLShaderProgram *program);
+
     QOpenGLShaderProgram *m_program;
-    bool m_boundsValid = false;
-    QVector3D m_boundsMax;
-    QVector3D m_boundsMin;
-    std::vector<Mesh *> m_meshes;
-    std::vector<Texture *> m_texturesLoaded;
-    QDir m_directory;
-    QVector3D m_center;
-    float m_scale = 1.0f;
+    std::shared_ptr<Content> m_content;
+    // Vertex array objects of this model's context, one per mesh, for shared content only.
+    std::vector<std::unique_ptr<QOpenGLVertexArrayObject>> m_vertexArrays;
 };

@@ -184,7 +184,7 @@ void ZorbWidget::initializeGL()
     // A view moved to another window lost its context and its model with it; the camera
     // kept its place, so the model simply comes back.
     if (m_glReady && !m_modelPath.isEmpty() && !m_model)
-        m_model = new Model(m_modelPath, ctx, m_modelProgram.get());
+        m_model = Model::createShared(m_modelPath, ctx, m_modelProgram.get());
 }
 
 void ZorbWidget::resizeGL(int w, int h)
@@ -285,7 +285,7 @@ bool ZorbWidget::loadModel(const QString &path, const QVector3D &eye, bool rotat
     delete m_model;
     m_model = nullptr;
     resetView(eye);
-    m_model = new Model(path, context(), m_modelProgram.get());
+    m_model = Model::createShared(path, context(), m_modelProgram.get());
     m_modelPath = path;
 
     m_loadingLabel->hide();

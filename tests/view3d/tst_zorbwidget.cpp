@@ -1,4 +1,5 @@
 #include "modelfixtures.h"
+#include "view3d/mesh.h"
 #include "view3d/model.h"
 #include "view3d/zorbwidget.h"
 
@@ -63,6 +64,7 @@ private slots:
     void emptyPathKeepsModel();
     void eventsDuringLoading();
     void movedToAnotherWindow();
+    void viewsShareModelData();
     void unloadShowsBackground();
     void resizeFollowsProjection();
     void mouseDrag();
@@ -393,6 +395,64 @@ void TestZorbWidget::movedToAnotherWindow()
     QVERIFY(isGrey(image.pixel(image.width() / 2, image.height() / 2)));
     QCOMPARE(image.pixel(3, 3), Background);
     saveOnFailure(image, "moved");
+}
+
+void TestZorbWidget::viewsShareModelData()
+{
+    // Views of one window import a file once and draw the same GPU data; each still draws
+    // with its own program, and the data outlives the view that imported it.
+    QWidget window, other;
+    window.resize(640, 240);
+    other.resize(320, 240);
+    auto makeView = [](QWidget *parent, int x) {
+        auto *view = new ZorbWidget(parent);
+        view->setGeometry(x, 0, 320, 240);
+        view->setBackgroundColor(QColor(Background));
+        return view;
+    };
+    ZorbWidget *first = makeView(&window, 0);
+    ZorbWidget *second = makeView(&window, 320);
+    ZorbWidget *elsewhere = makeView(&other, 0);
+    window.show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY(first->isGlReady() && second->isGlReady() && elsewhere->isGlReady());
+    QVERIFY(first->loadModel(path("sphere.obj")));
+    QVERIFY(second->loadModel(path("sphere.obj")));
+    QVERIFY(elsewhere->loadModel(path("sphere.obj")));
+    QVERIFY(first->model()->sharesDataWith(*second->model()));
+    QCOMPARE(second->model()->meshes().size(), size_t(1));
+
+    auto drawsSphere = [this](ZorbWidget *view, const char *name) {
+        view->setInteractionMode(1);
+        const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
+        const bool ok = isGrey(centre) && qRed(centre) > 60 && image.pixel(3, 3) == Background;
+        if (!ok)
+            saveOnFailure(image, name);
+        return ok;
+    };
+    QVERIFY(drawsSphere(first, "shared-first"));
+    QVERIFY(drawsSphere(second, "shared-second"));
+    QVERIFY(drawsSphere(elsewhere, "shared-elsewhere"));
+
+    delete first;
+    QVERIFY(drawsSphere(second, "shared-survivor"));
+
+    // A file changed on disk is imported afresh, not taken from the earlier import.
+    QTest::qWait(1100); // a new modification time even on coarse file systems
+    QVERIFY(fixtures::writeObj(path("sphere.obj"), fixtures::box(QVector3D(1, 1, 1)), false));
+    ZorbWidget *third = makeView(&window, 0);
+    third->show();
+    QTRY_VERIFY(third->isGlReady());
+    QVERIFY(third->loadModel(path("sphere.obj")));
+    QVERIFY(!third->model()->sharesDataWith(*second->model()));
+    QCOMPARE(third->model()->meshes().front()->indexCount(), 36);
+    QVERIFY(second->model()->meshes().front()->indexCount() > 36);
+    // Leave the fixture as the other cases expect it.
+    QVERIFY(fixtures::writeObj(path("sphere.obj"),
+                               fixtures::sphere(32, 16, 3.0f, QVector3D(5, 5, 5)), true));
 }
 
 void TestZorbWidget::unloadShowsBackground()
