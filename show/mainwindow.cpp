@@ -631,11 +631,15 @@ void MainWindow::buildAllPages()
     clock.start();
     for (int i = 0; i < m_scheme->pageCount(); ++i)
         buildPage(i);
-    // Models turn only once every page is there (see buildPage).
-    for (ZorbWidget *view : qAsConst(m_heldRotations))
-        if (view)
-            view->camera()->setAutoRotate(true);
-    m_heldRotations.clear();
+    // Models are drawn and turn only once every page is there (see buildPage).
+    for (const HeldView &held : qAsConst(m_heldViews)) {
+        if (!held.view)
+            continue;
+        held.view->setUpdatesEnabled(true);
+        if (held.rotating)
+            held.view->camera()->setAutoRotate(true);
+    }
+    m_heldViews.clear();
     int start = 0;
     if ((m_playMode == 1 || m_playMode == 2) && m_startPage >= 0 &&
         m_startPage < m_scheme->pageCount())
@@ -864,12 +868,15 @@ void MainWindow::buildPage(int index)
                                   .arg(fileName, m_scheme->projectDir()));
                 }
             }
-            // A turning model redraws at every step (a costly frame for a large model), and
-            // the event passes of the pages still to be built would draw it again and again
-            // while it is about to be covered; buildAllPages starts the rotation afterwards.
-            if (loaded && view->camera()->isRotationTimerActive()) {
+            // A model frame is costly for a large model, and the event passes of the pages
+            // still to be built would draw this one (and redraw it at every rotation step)
+            // while it is about to be covered by the next page anyway. buildAllPages lets it
+            // draw and turn once the start page is current.
+            if (loaded) {
+                const bool rotating = view->camera()->isRotationTimerActive();
                 view->camera()->setAutoRotate(false);
-                m_heldRotations.append(view);
+                view->setUpdatesEnabled(false);
+                m_heldViews.append({view, rotating});
             }
         } else {
             showError(QStringLiteral("错误"),

@@ -131,8 +131,13 @@ private:
     QMediaPlayer *m_dubbing = nullptr;
     QPointer<AppearPlayer> m_videoPane;
     QMap<QString, QTemporaryFile *> m_hoverPictures;
-    // Model views whose rotation waits until all pages are built.
-    QList<QPointer<ZorbWidget>> m_heldRotations;
+    // Model views that are not drawn (nor turned) until all pages are built.
+    struct HeldView
+    {
+        QPointer<ZorbWidget> view;
+        bool rotating;
+    };
+    QList<HeldView> m_heldViews;
     QPointer<QProcess> m_recorderProcess;
     ScreenCapture *m_capture = nullptr;
 };
