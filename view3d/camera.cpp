@@ -112,9 +112,27 @@ void Camera::tick()
     rotateBy(QQuaternion::fromEulerAngles(m_rotationStep));
 }
 
+void Camera::holdStepsUntilFrame()
+{
+    m_holdForFrame = true;
+    m_holdClock.start();
+}
+
+void Camera::framePresented()
+{
+    if (!m_holdForFrame)
+        return;
+    m_holdForFrame = false;
+    if (m_rotationTimer.isActive())
+        m_rotationTimer.start(RotationInterval, this);
+}
+
 void Camera::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_rotationTimer.timerId()) {
+        if (m_holdForFrame && m_holdClock.elapsed() < MaxFrameHold)
+            return;
+        m_holdForFrame = false;
         tick();
     } else if (event->timerId() == m_resumeTimer.timerId()) {
         emit clearMouseRotation();

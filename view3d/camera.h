@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QMatrix4x4>
 #include <QObject>
 #include <QQuaternion>
@@ -48,6 +49,14 @@ public:
     // One automatic-rotation step, as the rotation timer does it (skipped while paused).
     void tick();
 
+    // Holds automatic steps until the view has presented a frame; the next step then comes a
+    // full interval after it. A view that is shown again would otherwise, when a frame takes
+    // longer than a step (a large model on a software renderer), draw its first frame and
+    // then at once a second one for the step that fell due meanwhile.
+    void holdStepsUntilFrame();
+    void framePresented();
+    bool isHoldingSteps() const { return m_holdForFrame; }
+
     // q is taken by value: the clearMouseRotation signal it emits resets the caller's
     // accumulated rotation, which is usually what was passed in.
     void applyDragRotation(QQuaternion q);
@@ -64,6 +73,8 @@ public:
 
     static constexpr int RotationInterval = 50;
     static constexpr int DefaultResumeDelay = 3000;
+    // A frame that never comes (a view shown at no size) does not stop the rotation for good.
+    static constexpr int MaxFrameHold = 1000;
 
 signals:
     void clearMouseRotation();
@@ -92,6 +103,8 @@ private:
     QBasicTimer m_rotationTimer;
     QBasicTimer m_resumeTimer;
     bool m_paused = false;
+    bool m_holdForFrame = false;
+    QElapsedTimer m_holdClock;
     bool m_keysIdle = true;
     int m_resumeDelay = DefaultResumeDelay;
 };

@@ -29,6 +29,7 @@ ZorbWidget::ZorbWidget(QWidget *parent)
     connect(&m_camera, &Camera::clearMouseRotation, this,
             [this] { m_dragRotation = QQuaternion(); });
     connect(&m_camera, &Camera::shortcutKeyOperated, this, &ZorbWidget::shortcutKeyOperated);
+    connect(this, &QOpenGLWidget::frameSwapped, &m_camera, &Camera::framePresented);
 
     setFocusPolicy(Qt::StrongFocus);
 
@@ -406,6 +407,9 @@ QVector3D ZorbWidget::cameraPosition() const
 
 bool ZorbWidget::event(QEvent *event)
 {
+    // A page shown again first presents the model as it was left.
+    if (event->type() == QEvent::Show)
+        m_camera.holdStepsUntilFrame();
     m_camera.handleKeyEvent(event);
     return QOpenGLWidget::event(event);
 }

@@ -46,6 +46,7 @@ private slots:
     void dragStep();
     void dragRotationPausesAutoRotation();
     void resumeTimer();
+    void stepsHeldUntilFrame();
 };
 
 void TestCamera::resetState()
@@ -312,6 +313,33 @@ void TestCamera::resumeTimer()
     QVERIFY(!camera.isResumePending());
     QVERIFY(!camera.isRotationTimerActive());
     QVERIFY(!camera.isPaused());
+}
+
+void TestCamera::stepsHeldUntilFrame()
+{
+    Camera camera(nullptr);
+    camera.setAutoRotate(true);
+    const QVector3D start = camera.position();
+
+    // Held: no step however long the timer runs, until the frame is presented.
+    camera.holdStepsUntilFrame();
+    QTest::qWait(300);
+    QCOMPARE(camera.position(), start);
+    QElapsedTimer clock;
+    clock.start();
+    camera.framePresented();
+    QVERIFY(!camera.isHoldingSteps());
+    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != start, 1000);
+    // The next step comes a whole interval after the frame, not at once.
+    QVERIFY(clock.elapsed() >= Camera::RotationInterval - 5);
+
+    // A frame that never comes holds the steps only for a while.
+    camera.holdStepsUntilFrame();
+    const QVector3D held = camera.position();
+    QTest::qWait(Camera::MaxFrameHold / 2);
+    QCOMPARE(camera.position(), held);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != held, Camera::MaxFrameHold + 1000);
+    QVERIFY(!camera.isHoldingSteps());
 }
 
 QTEST_GUILESS_MAIN(TestCamera)

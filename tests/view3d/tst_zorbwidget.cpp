@@ -65,6 +65,7 @@ private slots:
     void eventsDuringLoading();
     void movedToAnotherWindow();
     void viewsShareModelData();
+    void shownAgainDrawsBeforeTurning();
     void unloadShowsBackground();
     void resizeFollowsProjection();
     void mouseDrag();
@@ -453,6 +454,26 @@ void TestZorbWidget::viewsShareModelData()
     // Leave the fixture as the other cases expect it.
     QVERIFY(fixtures::writeObj(path("sphere.obj"),
                                fixtures::sphere(32, 16, 3.0f, QVector3D(5, 5, 5)), true));
+}
+
+void TestZorbWidget::shownAgainDrawsBeforeTurning()
+{
+    // A page shown again presents its model as it was left before the rotation goes on.
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->isGlReady());
+    QVERIFY(m_view->loadModel(path("sphere.obj")));
+    QTRY_VERIFY(!m_view->camera()->isHoldingSteps());
+    QVERIFY(m_view->camera()->isRotationTimerActive());
+    m_view->hide();
+    m_view->show();
+    QVERIFY(m_view->camera()->isHoldingSteps());
+    const QVector3D left = m_view->cameraPosition();
+    QSignalSpy swapped(m_view.get(), &QOpenGLWidget::frameSwapped);
+    QVERIFY(swapped.wait(2000));
+    QVERIFY(!m_view->camera()->isHoldingSteps());
+    QCOMPARE(m_view->cameraPosition(), left);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->cameraPosition() != left, 1000);
 }
 
 void TestZorbWidget::unloadShowsBackground()
