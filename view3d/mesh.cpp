@@ -7,6 +7,8 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
 
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -28,6 +30,13 @@ Mesh::~Mesh()
     m_vao.destroy();
     m_vertexBuffer.destroy();
     m_indexBuffer.destroy();
+    if (m_vertexPinned.data || m_indexPinned.data) {
+        // The renderer may still be reading the memory for a frame in flight.
+        if (QOpenGLContext *context = QOpenGLContext::currentContext())
+            context->functions()->glFinish();
+        releasePinned(m_vertexPinned);
+        releasePinned(m_indexPinned);
+    }
 }
 
 const std::map<int, QString> &Mesh::sampledTypes()
@@ -61,7 +70,38 @@ void Mesh::bindBuffers(QOpenGLFunctions *functions)
     functions->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer.bufferId());
 }
 
-void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t bytes)
+namespace {
+
+constexpr GLenum ExternalVirtualMemoryBuffer = 0x9160; // GL_EXTERNAL_VIRTUAL_MEMORY_BUFFER_AMD
+constexpr size_t PageSize = 4096;
+
+// A software renderer keeps buffer storage in ordinary memory and clears every fresh buffer
+// before handing it out, which for a large model costs as much as writing it (a second pass
+// over hundreds of megabytes, each page faulted in by the clearing). Where it can adopt memory
+// of ours instead (pinned memory), the mesh is written once, into pages that become the
+// buffer. A hardware driver would read such memory across the bus at every draw, so it keeps
+// the mapped buffers.
+bool pinnedMemoryUsable()
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    if (!context || !context->hasExtension(QByteArrayLiteral("GL_AMD_pinned_memory")))
+        return false;
+    const auto *renderer =
+        reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER));
+    return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                        std::strstr(renderer, "swrast"));
+}
+
+} // namespace
+
+void Mesh::releasePinned(Pinned &pinned)
+{
+    std::free(pinned.data);
+    pinned = Pinned();
+}
+
+void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, Pinned &pinned,
+                       size_t bytes)
 {
     // Buffer sizes are ints in Qt's API; a mesh beyond that cannot be uploaded in one piece.
     if (bytes > size_t(std::numeric_limits<int>::max()))
@@ -72,6 +112,13 @@ void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t
         return nullptr;
     if (bytes == 0)
         return nullptr;
+    if (pinnedMemoryUsable()) {
+        const size_t rounded = (bytes + PageSize - 1) / PageSize * PageSize;
+        if (void *memory = std::aligned_alloc(PageSize, rounded)) {
+            pinned = {memory, rounded};
+            return memory;
+        }
+    }
     // The index buffer binding belongs to the vertex array object.
     QOpenGLVertexArrayObject::Binder binder(&m_vao);
     buffer.bind();
@@ -93,26 +140,41 @@ void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t
 
 Vertex *Mesh::vertexStorage(size_t count)
 {
-    void *p = mapStorage(m_vertexBuffer, m_vertexStaging, count * sizeof(Vertex));
-    m_vertexMapped = p && m_vertexStaging.empty();
+    void *p = mapStorage(m_vertexBuffer, m_vertexStaging, m_vertexPinned, count * sizeof(Vertex));
+    m_vertexMapped = p && m_vertexStaging.empty() && !m_vertexPinned.data;
     m_vertexCount = p ? int(count) : 0;
     return static_cast<Vertex *>(p);
 }
 
 uint32_t *Mesh::indexStorage(size_t count)
 {
-    void *p = mapStorage(m_indexBuffer, m_indexStaging, count * sizeof(uint32_t));
-    m_indexMapped = p && m_indexStaging.empty();
+    void *p = mapStorage(m_indexBuffer, m_indexStaging, m_indexPinned, count * sizeof(uint32_t));
+    m_indexMapped = p && m_indexStaging.empty() && !m_indexPinned.data;
     m_indexCount = p ? int(count) : 0;
     return static_cast<uint32_t *>(p);
 }
 
-void Mesh::finishStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, bool mapped)
+void Mesh::finishStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, Pinned &pinned,
+                         bool mapped)
 {
     if (!buffer.isCreated())
         buffer.create();
     buffer.bind();
-    if (mapped) {
+    if (pinned.data) {
+        QOpenGLFunctions *f = QOpenGLContext::currentContext()->functions();
+        while (f->glGetError() != GL_NO_ERROR) {
+        }
+        f->glBindBuffer(ExternalVirtualMemoryBuffer, buffer.bufferId());
+        f->glBufferData(ExternalVirtualMemoryBuffer, GLsizeiptr(pinned.bytes), pinned.data,
+                        GL_STATIC_DRAW);
+        f->glBindBuffer(ExternalVirtualMemoryBuffer, 0);
+        if (f->glGetError() != GL_NO_ERROR) {
+            // Refused after all: an ordinary copy, and our memory is not needed any more.
+            buffer.bind();
+            buffer.allocate(pinned.data, int(pinned.bytes));
+            releasePinned(pinned);
+        }
+    } else if (mapped) {
         // A buffer whose contents were lost while mapped (a rare driver event) draws nothing.
         if (!buffer.unmap()) {
             if (&buffer == &m_vertexBuffer)
@@ -137,8 +199,8 @@ void Mesh::setup()
     if (!m_vao.isCreated())
         m_vao.create();
     m_vao.bind();
-    finishStorage(m_vertexBuffer, m_vertexStaging, m_vertexMapped);
-    finishStorage(m_indexBuffer, m_indexStaging, m_indexMapped);
+    finishStorage(m_vertexBuffer, m_vertexStaging, m_vertexPinned, m_vertexMapped);
+    finishStorage(m_indexBuffer, m_indexStaging, m_indexPinned, m_indexMapped);
     m_vertexMapped = m_indexMapped = false;
     describeAttributes(m_program);
     m_vao.release();

@@ -59,8 +59,18 @@ public:
 private:
     void describeAttributes(QOpenGLShaderProgram *program);
     void bindBuffers(QOpenGLFunctions *functions);
-    void *mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, size_t bytes);
-    void finishStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, bool mapped);
+    // Memory of ours that a software renderer adopts as buffer storage (see mesh.cpp); it
+    // lives as long as the buffer.
+    struct Pinned
+    {
+        void *data = nullptr;
+        size_t bytes = 0;
+    };
+    static void releasePinned(Pinned &pinned);
+    void *mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, Pinned &pinned,
+                     size_t bytes);
+    void finishStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, Pinned &pinned,
+                       bool mapped);
 
     QOpenGLFunctions *m_functions;
     QOpenGLShaderProgram *m_program;
@@ -75,6 +85,8 @@ private:
     // CPU copies, used only when a buffer cannot be mapped; freed after the upload.
     std::vector<char> m_vertexStaging;
     std::vector<char> m_indexStaging;
+    Pinned m_vertexPinned;
+    Pinned m_indexPinned;
     QOpenGLVertexArrayObject m_vao;
     QOpenGLBuffer m_vertexBuffer{QOpenGLBuffer::VertexBuffer};
     QOpenGLBuffer m_indexBuffer{QOpenGLBuffer::IndexBuffer};

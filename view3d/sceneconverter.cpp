@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -81,6 +83,27 @@ void generateNormals(Vertex *vertices, size_t vertexCount, const uint32_t *indic
     }
     for (size_t i = 0; i < vertexCount; ++i)
         normalize3(vertices[i].normal);
+}
+
+// Runs work(begin, end, part) over 0..count: in two halves on two threads for a large count
+// where a second core exists, else in one piece as part 0.
+void runSplit(size_t count, const std::function<void(size_t, size_t, int)> &work)
+{
+    constexpr size_t MinSplit = 1 << 18;
+    if (count < MinSplit || std::thread::hardware_concurrency() < 2) {
+        work(0, count, 0);
+        return;
+    }
+    const size_t half = count / 2;
+    std::thread second;
+    try {
+        second = std::thread([&] { work(half, count, 1); });
+    } catch (const std::system_error &) {
+        work(half, count, 1); // no thread to be had: both halves here
+    }
+    work(0, half, 0);
+    if (second.joinable())
+        second.join();
 }
 
 // Collects meshes in CPU memory, for callers without a GL context.
@@ -264,30 +287,23 @@ void SceneConverter::convert(aiScene *scene, bool releaseMeshes, Target &target)
     fitBounds(m_boundsValid, m_boundsMin, m_boundsMax, &m_center, &m_scale);
 }
 
-void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const float *t,
-                                 bool identity, Target &target)
+void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
+                                 const float *transformValues, bool identity, Target &target)
 {
     const aiMesh *mesh = scene->mMeshes[meshIndex];
-    const QMatrix4x4 transform(t); // QMatrix4x4 takes row-major values
+    const QMatrix4x4 transform(transformValues); // QMatrix4x4 takes row-major values
 
     size_t count = mesh->mVertices ? mesh->mNumVertices : 0;
     const aiVector3D *normals = mesh->mNormals;
     const aiVector3D *uvs = mesh->mTextureCoords[0];
 
     // Normals follow the node's rotation through the inverse transpose of its upper 3x3.
-    float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     if (!identity) {
         const QMatrix3x3 n = transform.normalMatrix();
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
-                nm[r * 3 + c] = n(r, c);
-    }
-
-    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
-    bool valid = m_boundsValid;
-    if (valid) {
-        bmin[0] = m_boundsMin.x(), bmin[1] = m_boundsMin.y(), bmin[2] = m_boundsMin.z();
-        bmax[0] = m_boundsMax.x(), bmax[1] = m_boundsMax.y(), bmax[2] = m_boundsMax.z();
+                normalMatrix[r * 3 + c] = n(r, c);
     }
 
     // The storage may be mapped GPU memory: the loop only writes it (normal generation
@@ -295,69 +311,110 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const f
     Vertex *vertices = target.vertexStorage(count);
     if (!vertices)
         count = 0;
-    Vertex *v = vertices;
-    for (size_t i = 0; i < count; ++i, ++v) {
-        const aiVector3D &p = mesh->mVertices[i];
-        float x = p.x, y = p.y, z = p.z;
-        if (!identity) {
-            x = t[0] * p.x + t[1] * p.y + t[2] * p.z + t[3];
-            y = t[4] * p.x + t[5] * p.y + t[6] * p.z + t[7];
-            z = t[8] * p.x + t[9] * p.y + t[10] * p.z + t[11];
-            const float w = t[12] * p.x + t[13] * p.y + t[14] * p.z + t[15];
-            // A projective node transform; w == 0 would only produce infinities.
-            if (w != 1.0f && w != 0.0f) {
-                x /= w;
-                y /= w;
-                z /= w;
+    struct Bounds
+    {
+        bool valid = false;
+        float min[3] = {0, 0, 0};
+        float max[3] = {0, 0, 0};
+    };
+    auto convertRange = [&](size_t begin, size_t end, Bounds &out) {
+        // Bounds in a local: a reference into the caller's array would be reloaded and stored
+        // for every vertex, since the written vertices could alias it.
+        Bounds b;
+        const aiVector3D *const source = mesh->mVertices;
+        const aiVector3D *const sourceNormals = normals;
+        const aiVector3D *const sourceUvs = uvs;
+        const bool plain = identity;
+        const float *const t = transformValues;
+        const float *const nm = normalMatrix;
+        Vertex *v = vertices + begin;
+        for (size_t i = begin; i < end; ++i, ++v) {
+            const aiVector3D &p = source[i];
+            float x = p.x, y = p.y, z = p.z;
+            if (!plain) {
+                x = t[0] * p.x + t[1] * p.y + t[2] * p.z + t[3];
+                y = t[4] * p.x + t[5] * p.y + t[6] * p.z + t[7];
+                z = t[8] * p.x + t[9] * p.y + t[10] * p.z + t[11];
+                const float w = t[12] * p.x + t[13] * p.y + t[14] * p.z + t[15];
+                // A projective node transform; w == 0 would only produce infinities.
+                if (w != 1.0f && w != 0.0f) {
+                    x /= w;
+                    y /= w;
+                    z /= w;
+                }
             }
-        }
-        v->position[0] = x;
-        v->position[1] = y;
-        v->position[2] = z;
-        if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
-            if (!valid) {
-                bmin[0] = bmax[0] = x;
-                bmin[1] = bmax[1] = y;
-                bmin[2] = bmax[2] = z;
-                valid = true;
+            v->position[0] = x;
+            v->position[1] = y;
+            v->position[2] = z;
+            if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+                if (!b.valid) {
+                    b.min[0] = b.max[0] = x;
+                    b.min[1] = b.max[1] = y;
+                    b.min[2] = b.max[2] = z;
+                    b.valid = true;
+                } else {
+                    b.min[0] = std::min(b.min[0], x);
+                    b.min[1] = std::min(b.min[1], y);
+                    b.min[2] = std::min(b.min[2], z);
+                    b.max[0] = std::max(b.max[0], x);
+                    b.max[1] = std::max(b.max[1], y);
+                    b.max[2] = std::max(b.max[2], z);
+                }
+            }
+            if (sourceNormals) {
+                const aiVector3D &n = sourceNormals[i];
+                if (plain) {
+                    v->normal[0] = n.x;
+                    v->normal[1] = n.y;
+                    v->normal[2] = n.z;
+                } else {
+                    float r[3] = {nm[0] * n.x + nm[1] * n.y + nm[2] * n.z,
+                                  nm[3] * n.x + nm[4] * n.y + nm[5] * n.z,
+                                  nm[6] * n.x + nm[7] * n.y + nm[8] * n.z};
+                    normalize3(r);
+                    v->normal[0] = r[0];
+                    v->normal[1] = r[1];
+                    v->normal[2] = r[2];
+                }
             } else {
-                bmin[0] = std::min(bmin[0], x);
-                bmin[1] = std::min(bmin[1], y);
-                bmin[2] = std::min(bmin[2], z);
-                bmax[0] = std::max(bmax[0], x);
-                bmax[1] = std::max(bmax[1], y);
-                bmax[2] = std::max(bmax[2], z);
+                v->normal[0] = v->normal[1] = v->normal[2] = 0;
             }
-        }
-        if (normals) {
-            const aiVector3D &n = normals[i];
-            if (identity) {
-                v->normal[0] = n.x;
-                v->normal[1] = n.y;
-                v->normal[2] = n.z;
+            if (sourceUvs) {
+                v->texCoords[0] = sourceUvs[i].x;
+                v->texCoords[1] = sourceUvs[i].y;
             } else {
-                float r[3] = {nm[0] * n.x + nm[1] * n.y + nm[2] * n.z,
-                              nm[3] * n.x + nm[4] * n.y + nm[5] * n.z,
-                              nm[6] * n.x + nm[7] * n.y + nm[8] * n.z};
-                normalize3(r);
-                v->normal[0] = r[0];
-                v->normal[1] = r[1];
-                v->normal[2] = r[2];
+                v->texCoords[0] = v->texCoords[1] = 0;
             }
-        } else {
-            v->normal[0] = v->normal[1] = v->normal[2] = 0;
         }
-        if (uvs) {
-            v->texCoords[0] = uvs[i].x;
-            v->texCoords[1] = uvs[i].y;
-        } else {
-            v->texCoords[0] = v->texCoords[1] = 0;
-        }
+        out = b;
+    };
+    // A large mesh is converted in two halves at once: most of the time goes into faulting in
+    // the fresh storage, which a second core does as well as the first. Bounds are merged,
+    // so the result is the same as in one pass.
+    Bounds parts[2];
+    runSplit(count,
+             [&](size_t begin, size_t end, int part) { convertRange(begin, end, parts[part]); });
+    Bounds total;
+    if (m_boundsValid) {
+        total.valid = true;
+        total.min[0] = m_boundsMin.x(), total.min[1] = m_boundsMin.y(),
+        total.min[2] = m_boundsMin.z();
+        total.max[0] = m_boundsMax.x(), total.max[1] = m_boundsMax.y(),
+        total.max[2] = m_boundsMax.z();
     }
-    if (valid) {
+    for (const Bounds &b : parts) {
+        if (!b.valid)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            total.min[k] = total.valid ? std::min(total.min[k], b.min[k]) : b.min[k];
+            total.max[k] = total.valid ? std::max(total.max[k], b.max[k]) : b.max[k];
+        }
+        total.valid = true;
+    }
+    if (total.valid) {
         m_boundsValid = true;
-        m_boundsMin = QVector3D(bmin[0], bmin[1], bmin[2]);
-        m_boundsMax = QVector3D(bmax[0], bmax[1], bmax[2]);
+        m_boundsMin = QVector3D(total.min[0], total.min[1], total.min[2]);
+        m_boundsMax = QVector3D(total.max[0], total.max[1], total.max[2]);
     }
 
     // Only whole triangles are drawn: points and lines that triangulation leaves in place
@@ -373,25 +430,35 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex, const f
                 return false;
         return true;
     };
-    size_t indexCount = 0;
-    for (unsigned int f = 0; f < faceCount; ++f)
-        if (usable(faces[f]))
-            indexCount += 3 * size_t(faces[f].mNumIndices - 2);
+    // Counted and written in the same halves as the vertices, each half at its own offset.
+    size_t counts[2] = {0, 0};
+    runSplit(faceCount, [&](size_t begin, size_t end, int part) {
+        size_t n = 0;
+        for (size_t f = begin; f < end; ++f)
+            if (usable(faces[f]))
+                n += 3 * size_t(faces[f].mNumIndices - 2);
+        counts[part] = n;
+    });
+    size_t indexCount = counts[0] + counts[1];
     uint32_t *indices = target.indexStorage(indexCount);
     if (!indices)
         indexCount = 0;
-    size_t written = 0;
-    for (unsigned int f = 0; f < faceCount && written < indexCount; ++f) {
-        const aiFace &face = faces[f];
-        if (!usable(face))
-            continue;
-        // Triangulation leaves only triangles; a larger polygon is fanned all the same.
-        for (unsigned int k = 1; k + 1 < face.mNumIndices; ++k) {
-            indices[written++] = face.mIndices[0];
-            indices[written++] = face.mIndices[k];
-            indices[written++] = face.mIndices[k + 1];
-        }
-    }
+    const size_t written = indexCount;
+    if (indices)
+        runSplit(faceCount, [&](size_t begin, size_t end, int part) {
+            uint32_t *out = indices + (part == 0 ? 0 : counts[0]);
+            for (size_t f = begin; f < end; ++f) {
+                const aiFace &face = faces[f];
+                if (!usable(face))
+                    continue;
+                // Triangulation leaves only triangles; a larger polygon is fanned all the same.
+                for (unsigned int k = 1; k + 1 < face.mNumIndices; ++k) {
+                    *out++ = face.mIndices[0];
+                    *out++ = face.mIndices[k];
+                    *out++ = face.mIndices[k + 1];
+                }
+            }
+        });
     if (!normals && vertices)
         generateNormals(vertices, count, indices, written);
 

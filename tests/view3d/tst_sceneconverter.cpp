@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/scene.h>
@@ -171,6 +174,7 @@ private slots:
     void normalsGeneratedWhenMissing();
     void onlyWholeTrianglesKept();
     void hostileIndicesSkipped();
+    void largeMeshSameAsSmall();
     void sharedTextureLoadedOnce();
     void missingTextureReported();
     void embeddedTextures_data();
@@ -365,6 +369,51 @@ void TestSceneConverter::onlyWholeTrianglesKept()
     SceneConverter handMade{QDir()};
     const Result h = convert(handMade, b.build(node({0})));
     QCOMPARE(h.meshes[0].indices, (std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 0, 2, 3}));
+}
+
+void TestSceneConverter::largeMeshSameAsSmall()
+{
+    // A mesh large enough to be converted in two halves at once: positions, bounds and the
+    // kept faces come out as in one pass, with the extremes and the faces to drop in both
+    // halves.
+    const unsigned n = 300001;
+    std::vector<aiVector3D> positions(n);
+    for (unsigned i = 0; i < n; ++i)
+        positions[i] = aiVector3D(float(i % 1000), -float(i / 1000), float(i % 7));
+    positions[10] = aiVector3D(-5, 3, 0);         // smallest x, largest y: first half
+    positions[n - 3] = aiVector3D(2000, -900, 9); // largest x and z: second half
+    positions[n - 2] = aiVector3D(std::nanf(""), 0, 0);
+    std::vector<std::vector<unsigned>> faces;
+    for (unsigned i = 0; i + 2 < n; i += 3)
+        faces.push_back({i, i + 1, i + 2});
+    faces[5] = {4};                      // a point
+    faces[faces.size() - 4] = {1, n};    // a hostile index in a line
+    faces[faces.size() - 3] = {2, 3, n}; // a hostile index in a triangle
+    faces.push_back({0, 1, 2, 3});       // a quad, fanned
+    std::vector<uint32_t> expected;
+    for (const auto &f : faces) {
+        if (f.size() < 3 || std::any_of(f.begin(), f.end(), [n](unsigned k) { return k >= n; }))
+            continue;
+        for (size_t k = 1; k + 1 < f.size(); ++k)
+            expected.insert(expected.end(), {f[0], f[k], f[k + 1]});
+    }
+
+    aiMatrix4x4 move;
+    aiMatrix4x4::Translation(aiVector3D(10, 0, 0), move);
+    SceneBuilder b;
+    b.meshes.push_back(triangleMesh(positions, faces));
+    SceneConverter converter{QDir()};
+    const Result r = convert(converter, b.build(node({}, {node({0}, {}, move)})));
+    QCOMPARE(r.meshes.size(), size_t(1));
+    const SceneConverter::MeshData &m = r.meshes[0];
+    QCOMPARE(m.vertices.size(), size_t(n));
+    for (unsigned i : {0u, 10u, n / 2 - 1, n / 2, n / 2 + 1, n - 3, n - 1})
+        QCOMPARE(position(m.vertices[i]),
+                 QVector3D(positions[i].x + 10, positions[i].y, positions[i].z));
+    QCOMPARE(converter.boundsMin(), QVector3D(5, -900, 0));
+    QCOMPARE(converter.boundsMax(), QVector3D(2010, 3, 9));
+    QCOMPARE(m.indices.size(), expected.size());
+    QVERIFY(m.indices == expected);
 }
 
 void TestSceneConverter::hostileIndicesSkipped()
