@@ -392,7 +392,7 @@ void TestSceneConverter::largeMeshSameAsSmall()
     faces.push_back({0, 1, 2, 3});       // a quad, fanned
     std::vector<uint32_t> expected;
     for (const auto &f : faces) {
-        if (f.size() < 3 || std::any_of(f.begin(), f.end(), [n](unsigned k) { return k >= n; }))
+        if (f.size() < 3 || std::any_of(f.begin(), f.end(), [&](unsigned k) { return k >= n; }))
             continue;
         for (size_t k = 1; k + 1 < f.size(); ++k)
             expected.insert(expected.end(), {f[0], f[k], f[k + 1]});
