@@ -15,7 +15,11 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 // What a model file becomes on the GPU; owned by one model or shared by several.
@@ -48,6 +52,61 @@ struct Model::Content
     float scale = 1.0f;
 };
 
+namespace {
+
+// Frees imported source meshes on a thread of its own. A large mesh is millions of small
+// blocks (one per face), and freeing them took as long as a third of the conversion, while
+// nothing waits for that memory. The thread lives as long as the program; it is never
+// joined, so no order of destruction at exit can trip over it.
+class MeshReaper
+{
+public:
+    static void release(aiMesh *mesh)
+    {
+        static MeshReaper *reaper = new MeshReaper;
+        if (!reaper->add(mesh))
+            delete mesh;
+    }
+
+private:
+    bool add(aiMesh *mesh)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_running) {
+            try {
+                std::thread(&MeshReaper::run, this).detach();
+            } catch (const std::system_error &) {
+                return false; // no thread to be had: the caller frees it
+            }
+            m_running = true;
+        }
+        m_queue.push_back(mesh);
+        m_wake.notify_one();
+        return true;
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_queue.empty(); });
+            std::vector<aiMesh *> batch;
+            batch.swap(m_queue);
+            lock.unlock();
+            for (aiMesh *mesh : batch)
+                delete mesh;
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<aiMesh *> m_queue;
+    bool m_running = false;
+};
+
+} // namespace
+
 // Receives the converted meshes straight into GPU buffers and the pictures as textures.
 class Model::Uploader : public SceneConverter::Target
 {
@@ -77,6 +136,7 @@ public:
         m_content->meshes.push_back(m_mesh);
         m_mesh = nullptr;
     }
+    void releaseMesh(aiMesh *mesh) override { MeshReaper::release(mesh); }
     void addTexture(int id, SceneConverter::TextureData &&data) override
     {
         auto *texture = new Texture;

@@ -147,6 +147,11 @@ private:
 
 SceneConverter::SceneConverter(const QDir &directory) : m_directory(directory) {}
 
+void SceneConverter::Target::releaseMesh(aiMesh *mesh)
+{
+    delete mesh;
+}
+
 namespace {
 
 // Validation runs before anything else: a face naming a vertex that does not exist (a broken
@@ -279,8 +284,9 @@ void SceneConverter::convert(aiScene *scene, bool releaseMeshes, Target &target)
                 continue;
             convertMesh(scene, index, entry.t, identity, target);
             if (releaseMeshes && --uses[index] == 0) {
-                delete scene->mMeshes[index];
+                aiMesh *done = scene->mMeshes[index];
                 scene->mMeshes[index] = nullptr;
+                target.releaseMesh(done);
             }
         }
     }

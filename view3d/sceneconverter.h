@@ -18,6 +18,7 @@ namespace Assimp {
 class Importer;
 }
 struct aiMaterial;
+struct aiMesh;
 struct aiScene;
 struct aiTexture;
 
@@ -64,6 +65,9 @@ public:
         virtual void finishMesh(const QMatrix4x4 &transform, std::vector<int> textures) = 0;
         // A new picture, before the first mesh that uses it; ids count from 0.
         virtual void addTexture(int id, TextureData &&texture) = 0;
+        // A converted source mesh that nothing uses any more (convert with releaseMeshes).
+        // Deletes it; a target may free it elsewhere instead, off the caller's path.
+        virtual void releaseMesh(aiMesh *mesh);
     };
 
     // directory: folder against which texture file names are resolved.
