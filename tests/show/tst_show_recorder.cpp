@@ -77,9 +77,6 @@ static QString probe(const QString &file, const QString &stream, const QString &
 void TestShowRecorder::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    // Closing a player window would post a quit to the application, after which
-    // every local event loop of later cases (dialogs, message boxes) returns at once.
-    QApplication::setQuitOnLastWindowClosed(false);
     if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
         QFAIL("ffmpeg is needed (Debian package ffmpeg)");
 }

@@ -60,9 +60,6 @@ static bool screenIs1920x1080()
 void TestShowWindow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    // Closing a player window would post a quit to the application, after which
-    // every local event loop of later cases (dialogs, message boxes) returns at once.
-    QApplication::setQuitOnLastWindowClosed(false);
     m_project = m_dir.path() + "/p.lmra";
     QVERIFY(showtest::makeProject(m_project));
 }
