@@ -6,7 +6,7 @@
 #include "platform/audiodevices.h"
 #include "platform/recordercommand.h"
 #include "scheme/appearscheme.h"
-#include "show/canvasfit.h"
+#include "pages/canvasgeometry.h"
 #include "show/controlbuttonuserdata.h"
 #include "show/hoverpicture.h"
 #include "show/projectdrop.h"

@@ -11,6 +11,8 @@ while [ $# -gt 0 ]; do
     if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
     cmake_args+=("$1"); shift
 done
+# Paths relative to the build tree let ccache share objects between checkouts.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 lock=/tmp/lumora-build.lock
 (
     flock 9

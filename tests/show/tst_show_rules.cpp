@@ -1,4 +1,4 @@
-#include "show/canvasfit.h"
+#include "pages/canvasgeometry.h"
 #include "show/hoverpicture.h"
 #include "show/projectdrop.h"
 #include "show/showcommandline.h"

@@ -3,7 +3,7 @@
 
 #include "dialogs/tooltip.h"
 #include "platform/schemehexfile.h"
-#include "show/canvasfit.h"
+#include "pages/canvasgeometry.h"
 #include "show/mainwindow.h"
 #include "view3d/zorbwidget.h"
 

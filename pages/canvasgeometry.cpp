@@ -1,4 +1,4 @@
-#include "show/canvasfit.h"
+#include "pages/canvasgeometry.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#ifndef LUMORA_SHOW_CANVASFIT_H
-#define LUMORA_SHOW_CANVASFIT_H
+#ifndef LUMORA_PAGES_CANVASGEOMETRY_H
+#define LUMORA_PAGES_CANVASGEOMETRY_H
 
 #include <QFont>
 #include <QMargins>
