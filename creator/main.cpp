@@ -1,14 +1,10 @@
-#include "mainwindow.h"
-
-#include <QApplication>
+#include "creator/mainwindow.h"
+#include "pages/lumoraapplication.h"
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Lumora Show"));
-    QCoreApplication::setApplicationName(QStringLiteral("Creator"));
-    creator::MainWindow window;
+    LumoraApplication app(argc, argv);
+    MainWindow window;
     window.show();
     return app.exec();
 }

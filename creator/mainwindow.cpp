@@ -1,13 +1,8 @@
-#include "mainwindow.h"
+#include "creator/mainwindow.h"
 
-namespace creator {
-
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : FramelessMainWindow(parent)
 {
     setObjectName(QStringLiteral("creatorMainWindow"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Lumora Creator"));
     resize(1280, 800);
 }
-
-} // namespace creator

@@ -1,19 +1,12 @@
-#ifndef CREATOR_MAINWINDOW_H
-#define CREATOR_MAINWINDOW_H
+#pragma once
 
-#include <QMainWindow>
+#include "dialogs/framelessmainwindow.h"
 
-namespace creator {
-
-// The designer's one window. Its title bar, navigation and design pages come with
-// the designer's own issues; for now it is the empty frameless frame.
-class MainWindow : public QMainWindow
+// The designer's one window, on the frame it shares with the player. Its title bar,
+// navigation and design pages come with the designer's own work; for now it is the frame.
+class MainWindow : public FramelessMainWindow
 {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
 };
-
-} // namespace creator
-
-#endif

@@ -182,23 +182,17 @@ bool FramelessDialog::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->pos().y() >= m_titleWgt->height())
-                break;
-            if (mouse->button() == Qt::LeftButton) {
-                const QPoint offset = mouse->globalPos() - frameGeometry().topLeft();
-                if (QRect(0, 0, m_titleWgt->width(), m_titleWgt->height()).contains(offset)) {
-                    m_dragging = true;
-                    m_dragOffset = offset;
-                }
-            }
+            if (mouse->pos().y() < m_titleWgt->height() && mouse->button() == Qt::LeftButton)
+                m_drag.press(mouse->globalPos(), frameGeometry().topLeft(),
+                             QRect(0, 0, m_titleWgt->width(), m_titleWgt->height()));
             break;
         }
         case QEvent::MouseMove:
-            if (m_dragging)
-                move(static_cast<QMouseEvent *>(event)->globalPos() - m_dragOffset);
+            if (m_drag.isDragging())
+                move(m_drag.frameTopLeftFor(static_cast<QMouseEvent *>(event)->globalPos()));
             break;
         case QEvent::MouseButtonRelease:
-            m_dragging = false;
+            m_drag.release();
             break;
         default:
             break;
@@ -232,7 +226,7 @@ void FramelessDialog::closeEvent(QCloseEvent *event)
 
 void FramelessDialog::hideEvent(QHideEvent *event)
 {
-    m_dragging = false;
+    m_drag.release();
     // Hidden by someone else while the run goes on: nobody could answer an invisible
     // application-modal window, so end the run as cancelled.
     if (m_loop && !m_ending && !event->spontaneous())

@@ -1,6 +1,8 @@
 #ifndef DIALOGS_FRAMELESSDIALOG_H
 #define DIALOGS_FRAMELESSDIALOG_H
 
+#include "dialogs/windowdrag.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -37,7 +39,7 @@ public:
     QLabel *titleLabel() const { return m_titleLabel; }
     QPushButton *closeButton() const { return m_closeButton; }
     QWidget *titleWidget() const { return m_titleWgt; }
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return m_drag.isDragging(); }
 
     // The look shared by every dialog: white "Microsoft YaHei" 9 pt text, the title and body
     // pictures, the close button and plain field and button styles. Dialogs append their own.
@@ -81,8 +83,7 @@ private:
     QPointer<QWidget> m_titleWgt;
     QLabel *m_titleLabel = nullptr;
     QPushButton *m_closeButton = nullptr;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    WindowDrag m_drag;
     QEventLoop *m_loop = nullptr;
     bool m_ending = false;
     int m_result = 0;

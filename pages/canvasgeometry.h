@@ -1,5 +1,4 @@
-#ifndef LUMORA_PAGES_CANVASGEOMETRY_H
-#define LUMORA_PAGES_CANVASGEOMETRY_H
+#pragma once
 
 #include <QFont>
 #include <QMargins>
@@ -41,5 +40,3 @@ QFont scaleCanvasFont(const QFont &font, double scale);
 
 // The rectangle where full screen puts the window: the screen, one pixel taller at the top.
 QRect fullScreenTarget(const QRect &screenGeometry);
-
-#endif

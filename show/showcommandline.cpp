@@ -8,13 +8,13 @@ ShowCommandLine ShowCommandLine::parse(const QStringList &arguments)
     // "show <file>" is how desktops and scripts open a file with a program; the designer's
     // own form puts an ignored argument before the path.
     if (arguments.size() == 2 && !arguments.at(1).isEmpty()) {
-        line.form = ProjectFile;
+        line.form = Form::ProjectFile;
         line.projectFile = arguments.at(1);
         return line;
     }
     if (arguments.size() == 3) {
         // The first argument is never looked at; whatever it is, the second names the file.
-        line.form = ProjectFile;
+        line.form = Form::ProjectFile;
         line.projectFile = arguments.at(2);
         return line;
     }
@@ -25,8 +25,8 @@ ShowCommandLine ShowCommandLine::parse(const QStringList &arguments)
     const bool window = mode.compare(QLatin1String("s"), Qt::CaseInsensitive) == 0;
     if ((!presentation && !window) || arguments.at(5).isEmpty())
         return line;
-    line.form = SchemeData;
-    line.playMode = presentation ? 1 : 2;
+    line.form = Form::SchemeData;
+    line.playMode = presentation ? PlayMode::Presentation : PlayMode::Window;
     bool ok = false;
     const int start = arguments.at(2).toInt(&ok, 10);
     line.startPage = ok ? start : 0;

@@ -1,23 +1,31 @@
-#ifndef LUMORA_SHOW_SHOWCOMMANDLINE_H
-#define LUMORA_SHOW_SHOWCOMMANDLINE_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+// How the player was asked to play: opened interactively or by a file, in presentation mode
+// (mode letter "p": full screen, Escape quits) or in a window (mode letter "s").
+enum class PlayMode
+{
+    Interactive = 0,
+    Presentation = 1,
+    Window = 2
+};
+
 // What the player's command line asks for. Parsing touches no file: the "@file" form of
 // the data argument is only recognised here and read by readShowSchemeData().
 struct ShowCommandLine
 {
-    enum Form
+    enum class Form
     {
         Empty,       // no project: the window opens empty without a message
         ProjectFile, // a project file path
         SchemeData   // mode letter, start page, folder, name and the hexadecimal stream
     };
-    Form form = Empty;
+    Form form = Form::Empty;
     QString projectFile;
-    int playMode = 0; // 1 presentation ("p"), 2 window ("s")
+    PlayMode playMode = PlayMode::Interactive;
     int startPage = 0;
     QString folder;
     QString name;
@@ -30,5 +38,3 @@ struct ShowCommandLine
 // sender's own temporary file) when the file cannot be read or the text is not an even
 // number of hexadecimal digits.
 bool readShowSchemeData(const QString &dataArgument, QByteArray *stream);
-
-#endif

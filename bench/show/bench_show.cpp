@@ -1,23 +1,110 @@
-// bench_show [show binary] - run under a display (tools/with-display.sh build/bin/bench_show).
+// bench_show - run under a display (tools/with-display.sh build/bin/bench_show).
 // Builds projects of 10 and 40 pages (model, picture and video pages in turn; globes of about
-// 100 000 triangles) and reports for the real player: time from process start until the start
-// page is shown, page switch times, and peak memory.
+// 100 000 triangles) and reports for the player: time from process start until the start
+// page is shown, page switch times through the real control buttons, and peak memory.
+//
+// Each project plays in a child process of its own (this program again, with --play), which
+// runs the player's real window and listens to its signals; the parent measures from the
+// child's start, so start-up, loading and building all count.
+#include "pages/lumoraapplication.h"
+#include "pages/renderpageuserdata.h"
+#include "scheme/appearscheme.h"
+#include "show/mainwindow.h"
+#include "show/presentationpages.h"
 #include "tools/make-demo/demobuilder.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+void report(const char *line)
+{
+    std::fprintf(stderr, "lumora-bench: %s\n", line);
+    std::fflush(stderr);
+}
+
+// Switches through every page twice by the buttons of the shown page, timing each switch by
+// the kind of the page switched to (videos start mpv, models draw).
+void runSwitches(MainWindow &window)
+{
+    PresentationPages *pages = window.pages();
+    AppearScheme *scheme = window.scheme();
+    QVector<qint64> times[3];
+    const int count = pages->count();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < count; ++i) {
+            const int target = (pages->currentIndex() + 1 + i) % count;
+            const RenderPageUserData *data =
+                RenderPageUserData::of(pages->designPage(pages->currentIndex()));
+            QPushButton *button = data ? data->buttonTo(scheme->page(target)) : nullptr;
+            if (!button || target == pages->currentIndex())
+                continue;
+            QElapsedTimer clock;
+            clock.start();
+            button->click();
+            pages->stack()->currentWidget()->repaint();
+            QCoreApplication::processEvents();
+            const int kind = qBound(0, scheme->page(target)->kind, 2);
+            times[kind].append(clock.nsecsElapsed() / 1000);
+        }
+    }
+    static const char *const names[3] = {"model", "picture", "video"};
+    for (int kind = 0; kind < 3; ++kind) {
+        qint64 total = 0, worst = 0;
+        for (qint64 t : qAsConst(times[kind])) {
+            total += t;
+            worst = qMax(worst, t);
+        }
+        const int n = times[kind].size();
+        const QByteArray line = QString::asprintf("switch-to-%s %d avg %.2f ms max %.2f ms",
+                                                  names[kind], n, n ? total / 1000.0 / n : 0.0,
+                                                  worst / 1000.0)
+                                    .toLatin1();
+        report(line.constData());
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                report(("peak-rss " + line.mid(6).trimmed()).constData());
+    }
+}
+
+int play(int argc, char *argv[], const QString &project)
+{
+    LumoraApplication app(argc, argv);
+    MainWindow window({QStringLiteral("show"), project});
+    QObject::connect(&window, &MainWindow::pagesBuilt, &window, [&window] {
+        QCoreApplication::processEvents();
+        report("pages-built");
+        QTimer::singleShot(500, &window, [&window] {
+            runSwitches(window);
+            window.onClose();
+        });
+    });
+    window.show();
+    return app.exec();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "--play") == 0)
+        return play(argc, argv, QString::fromLocal8Bit(argv[2]));
+
     qputenv("QT_QPA_PLATFORM", "offscreen"); // the projects are written without a display
     QApplication app(argc, argv);
-    const QString show = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QCoreApplication::applicationDirPath() + "/show";
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
         std::fprintf(stderr, "bench_show: needs a display (run it with tools/with-display.sh)\n");
@@ -26,6 +113,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     std::printf("%-6s %-10s %-14s %-18s %-18s %-18s %-12s\n", "pages", "triangles", "start page ms",
                 "to model avg/max", "to picture avg/max", "to video avg/max", "peak RSS");
+    int failures = 0;
     for (int pages : {10, 40}) {
         DemoSpec spec;
         spec.pageCount = pages;
@@ -41,12 +129,10 @@ int main(int argc, char *argv[])
         QProcess player;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
-        env.insert("LUMORA_BENCH", "1");
-        env.insert("LUMORA_BENCH_SWITCH", "1");
         player.setProcessEnvironment(env);
         QElapsedTimer clock;
         clock.start();
-        player.start(show, {"bench", project});
+        player.start(QCoreApplication::applicationFilePath(), {"--play", project});
         QByteArray err;
         qint64 shown = -1;
         while (player.state() != QProcess::NotRunning || player.bytesAvailable()) {
@@ -60,6 +146,13 @@ int main(int argc, char *argv[])
                 break;
         }
         err += player.readAllStandardError();
+        const auto rss = QRegularExpression("peak-rss ([0-9]+ kB)").match(QString::fromLatin1(err));
+        if (shown < 0 || !rss.hasMatch()) {
+            std::fprintf(stderr, "bench_show: the player never reported for %d pages:\n%s\n", pages,
+                         err.constData());
+            ++failures;
+            continue;
+        }
         auto switchTo = [&err](const char *kind) {
             const auto m = QRegularExpression(QStringLiteral("switch-to-%1 \\d+ avg ([0-9.]+) ms "
                                                              "max ([0-9.]+) ms")
@@ -67,12 +160,11 @@ int main(int argc, char *argv[])
                                .match(QString::fromLatin1(err));
             return m.hasMatch() ? m.captured(1) + " / " + m.captured(2) : QStringLiteral("n/a");
         };
-        const auto rss = QRegularExpression("peak-rss ([0-9]+ kB)").match(QString::fromLatin1(err));
         std::printf("%-6d %-10d %-14lld %-18s %-18s %-18s %-12s\n", pages,
                     2 * spec.globeRings * spec.globeSegments, shown, qPrintable(switchTo("model")),
                     qPrintable(switchTo("picture")), qPrintable(switchTo("video")),
-                    qPrintable(rss.hasMatch() ? rss.captured(1) : "n/a"));
+                    qPrintable(rss.captured(1)));
         std::fflush(stdout);
     }
-    return 0;
+    return failures == 0 ? 0 : 1;
 }

@@ -3,6 +3,10 @@
 
 #include "media/appearplayer.h"
 #include "show/mainwindow.h"
+#include "show/dubbingplayer.h"
+#include "show/presentationpages.h"
+#include "show/screenrecorder.h"
+#include "pages/videopanehost.h"
 
 #include <QMediaPlayer>
 #include <QScreen>
@@ -26,7 +30,7 @@ private:
 
 static QPushButton *buttonTo(MainWindow &w, const QString &text)
 {
-    QWidget *page = w.designPage(w.stack()->currentIndex());
+    QWidget *page = w.pages()->designPage(w.pages()->stack()->currentIndex());
     for (QPushButton *b : page->findChildren<QPushButton *>("designButton"))
         if (b->text() == text)
             return b;
@@ -49,29 +53,29 @@ void TestShowMedia::dubbingLoopsPausesAndStops()
     QSignalSpy built(&w, &MainWindow::pagesBuilt);
     QVERIFY(built.wait(30000));
     // The start page has a three-second dubbing that loops.
-    QVERIFY(w.dubbingPlayer());
-    QTRY_COMPARE_WITH_TIMEOUT(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.dubbingPlayer()->position() > 500, 10000);
+    QVERIFY(w.dubbing()->mediaPlayer());
+    QTRY_COMPARE_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->position() > 500, 10000);
     QTest::qWait(3500);
-    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState);
+    QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState);
 
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::PausedState);
-    const qint64 paused = w.dubbingPlayer()->position();
+    QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PausedState);
+    const qint64 paused = w.dubbing()->mediaPlayer()->position();
     QTest::qWait(600);
-    QVERIFY(qAbs(w.dubbingPlayer()->position() - paused) < 100);
+    QVERIFY(qAbs(w.dubbing()->mediaPlayer()->position() - paused) < 100);
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState);
+    QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState);
 
     // A page without dubbing stops it, and Ctrl+P then does nothing.
     QTest::mouseClick(buttonTo(w, "B"), Qt::LeftButton);
-    QCOMPARE(w.stack()->currentIndex(), 1);
-    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(w.pages()->stack()->currentIndex(), 1);
+    QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::StoppedState);
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(w.dubbingPlayer()->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::StoppedState);
 
     QTest::mouseClick(buttonTo(w, "A"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(w.dubbingPlayer()->state(), QMediaPlayer::PlayingState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState, 10000);
     QVERIFY(catcher.texts.isEmpty());
 }
 
@@ -81,14 +85,14 @@ void TestShowMedia::videoPaneFollowsPages()
     MainWindow w({"show", "x", m_project});
     QSignalSpy built(&w, &MainWindow::pagesBuilt);
     QVERIFY(built.wait(30000));
-    AppearPlayer *pane = w.videoPane();
+    AppearPlayer *pane = w.pages()->videoHost()->pane();
     QVERIFY(pane);
     QCOMPARE(pane->objectName(), QString("appearPlayer"));
     QVERIFY2(pane->isAvailable(), qPrintable(pane->errorString()));
     QVERIFY(!pane->isPlaying());
 
     QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
-    QWidget *videoPage = w.designPage(2);
+    QWidget *videoPage = w.pages()->designPage(2);
     QCOMPARE(pane->parentWidget(), videoPage);
     auto *marker = videoPage->findChild<QLabel *>("designVideo");
     QVERIFY(marker);
@@ -118,12 +122,12 @@ void TestShowMedia::videoPaneFollowsPages()
 
     // Opening a project while the video plays keeps the shared pane and rebuilds the pages.
     QVERIFY(w.openProjectFile(m_project));
-    QCOMPARE(w.videoPane(), pane);
+    QCOMPARE(w.pages()->videoHost()->pane(), pane);
     QVERIFY(!pane->isPlaying());
-    QCOMPARE(w.stack()->count(), 4);
-    QCOMPARE(w.stack()->currentIndex(), 0);
+    QCOMPARE(w.pages()->stack()->count(), 4);
+    QCOMPARE(w.pages()->stack()->currentIndex(), 0);
     QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
-    QCOMPARE(pane->parentWidget(), w.designPage(2));
+    QCOMPARE(pane->parentWidget(), w.pages()->designPage(2));
     QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
     QVERIFY(catcher.texts.isEmpty());
 }
@@ -149,12 +153,12 @@ void TestShowMedia::mediaNamesOutsideTheFolderAreNotPlayed()
     QSignalSpy built(&w, &MainWindow::pagesBuilt);
     QVERIFY(built.wait(30000));
     QTest::qWait(1500);
-    QVERIFY(!w.dubbingPlayer() || w.dubbingPlayer()->state() != QMediaPlayer::PlayingState);
+    QVERIFY(!w.dubbing()->mediaPlayer() || w.dubbing()->mediaPlayer()->state() != QMediaPlayer::PlayingState);
 
     QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
-    QCOMPARE(w.stack()->currentIndex(), 2);
+    QCOMPARE(w.pages()->stack()->currentIndex(), 2);
     QTest::qWait(2000);
-    QVERIFY(!w.videoPane() || !w.videoPane()->isPlaying());
+    QVERIFY(!w.pages()->videoHost()->pane() || !w.pages()->videoHost()->pane()->isPlaying());
 }
 
 QTEST_MAIN(TestShowMedia)

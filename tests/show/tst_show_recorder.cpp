@@ -1,6 +1,10 @@
 #include "showfixture.h"
 
 #include "show/mainwindow.h"
+#include "show/dubbingplayer.h"
+#include "show/presentationpages.h"
+#include "show/screenrecorder.h"
+#include "pages/videopanehost.h"
 #include "show/screencapture.h"
 
 #include <QGroupBox>
@@ -23,6 +27,8 @@ private slots:
     void closingStopsRecording();
     void failures_data();
     void failures();
+    void standInFfmpeg_data();
+    void standInFfmpeg();
 
 private:
     QTemporaryDir m_dir;
@@ -36,7 +42,7 @@ public:
     {
         m_timer.setInterval(50);
         connect(&m_timer, &QTimer::timeout, this, [=] {
-            ScreenCapture *d = w->captureDialog();
+            ScreenCapture *d = w->recorder()->captureDialog();
             if (!d || !d->isRunning() || !d->isVisible())
                 return;
             // A message box over the dialog is answered by the catcher first.
@@ -138,13 +144,13 @@ void TestShowRecorder::records()
     MainWindow w({"show"});
     DialogDriver driver(&w, out, option, width);
     auto *button = w.findChild<QPushButton *>("window-recorder-button");
-    w.startScreenRecording();
-    QVERIFY(w.recorderProcess());
-    QCOMPARE(w.recorderProcess()->state(), QProcess::Running);
+    w.recorder()->start();
+    QVERIFY(w.recorder()->process());
+    QCOMPARE(w.recorder()->process()->state(), QProcess::Running);
     QVERIFY(button->styleSheet().contains("recorder-2.png"));
     QTest::qWait(3000);
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(!w.recorderProcess());
+    QVERIFY(!w.recorder()->process());
     QVERIFY(button->styleSheet().contains("recorder-1.png"));
     QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join('|')));
     QVERIFY(QFileInfo(out).size() > 0);
@@ -157,15 +163,15 @@ void TestShowRecorder::secondStartAndIdleStopDoNothing()
     MessageCatcher catcher;
     MainWindow w({"show"});
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier); // idle: nothing
-    QVERIFY(!w.recorderProcess());
+    QVERIFY(!w.recorder()->process());
     DialogDriver driver(&w, m_dir.path() + "/twice.mp4", 0);
     QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
-    QVERIFY(w.recorderProcess());
-    QProcess *first = w.recorderProcess();
+    QVERIFY(w.recorder()->process());
+    QProcess *first = w.recorder()->process();
     QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(w.recorderProcess(), first);
+    QCOMPARE(w.recorder()->process(), first);
     QCOMPARE(driver.runs, 1);
-    w.stopScreenRecording();
+    w.recorder()->stop();
     QVERIFY(catcher.texts.isEmpty());
 }
 
@@ -175,11 +181,11 @@ void TestShowRecorder::closingStopsRecording()
     MessageCatcher catcher;
     MainWindow w({"show"});
     DialogDriver driver(&w, out, 0);
-    w.startScreenRecording();
-    QVERIFY(w.recorderProcess());
+    w.recorder()->start();
+    QVERIFY(w.recorder()->process());
     QTest::qWait(1500);
     w.onClose();
-    QVERIFY(!w.recorderProcess());
+    QVERIFY(!w.recorder()->process());
     QCOMPARE(probe(out, "v:0", "width,height"), QString("960,540"));
 }
 
@@ -208,14 +214,73 @@ void TestShowRecorder::failures()
     MessageCatcher catcher;
     MainWindow w({"show"});
     DialogDriver driver(&w, path, 0);
-    w.startScreenRecording();
+    w.recorder()->start();
     qputenv("PATH", savedPath);
     QTRY_COMPARE_WITH_TIMEOUT(catcher.texts, QStringList{message}, 15000);
-    QTRY_VERIFY(!w.recorderProcess());
+    QTRY_VERIFY(!w.recorder()->process());
     // Idle look again: never the recording indicator.
     QVERIFY(!w.findChild<QPushButton *>("window-recorder-button")
                  ->styleSheet()
                  .contains("recorder-2.png"));
+}
+
+void TestShowRecorder::standInFfmpeg_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("stopByUser");
+    QTest::addColumn<QString>("message");
+    // Each stand-in takes the place of ffmpeg on PATH for one start.
+    QTest::newRow("crashes") << QByteArray("sleep 0.5; kill -SEGV $$\n") << true << false
+                             << "录制屏幕异常！";
+    QTest::newRow("cannot start") << QByteArray("exit 0\n") << false << false << "录制屏幕失败！";
+    QTest::newRow("ignores q") << QByteArray("while :; do sleep 0.2; done\n") << true << true
+                               << "录制屏幕异常！";
+    QTest::newRow("ignores q and TERM")
+        << QByteArray("trap '' TERM\nwhile :; do sleep 0.2; done\n") << true << true
+        << "录制屏幕异常！";
+}
+
+void TestShowRecorder::standInFfmpeg()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, executable);
+    QFETCH(bool, stopByUser);
+    QFETCH(QString, message);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    QFile ffmpeg(bin.path() + "/ffmpeg");
+    QVERIFY(ffmpeg.open(QIODevice::WriteOnly));
+    ffmpeg.write("#!/bin/sh\n" + script);
+    ffmpeg.close();
+    QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable)
+        mode |= QFile::ExeOwner;
+    QVERIFY(ffmpeg.setPermissions(mode));
+
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + savedPath);
+    MessageCatcher catcher;
+    MainWindow w({"show"});
+    DialogDriver driver(&w, m_dir.path() + "/standin.mp4", 0);
+    w.recorder()->start();
+    qputenv("PATH", savedPath);
+    qint64 pid = 0;
+    if (stopByUser) {
+        QVERIFY(w.recorder()->process());
+        pid = w.recorder()->process()->processId();
+        QVERIFY(pid > 0);
+        QVERIFY(catcher.texts.isEmpty());
+        w.recorder()->stop();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.texts, QStringList{message}, 15000);
+    QTRY_VERIFY(!w.recorder()->process());
+    QVERIFY(!w.findChild<QPushButton *>("window-recorder-button")
+                 ->styleSheet()
+                 .contains("recorder-2.png"));
+    // A recorder that would not stop is not left running behind the user's back.
+    if (pid > 0)
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
 }
 
 QTEST_MAIN(TestShowRecorder)

@@ -1,5 +1,5 @@
 #include "pages/canvasgeometry.h"
-#include "show/hoverpicture.h"
+#include "pages/hoverpicturecache.h"
 #include "show/projectdrop.h"
 #include "show/showcommandline.h"
 
@@ -129,31 +129,31 @@ void TestShowRules::commandLine_data()
     QTest::addColumn<QString>("value"); // project file, or folder|name|data
     const QString show = "show";
     QTest::newRow("file") << QStringList{show, "anything", "/a/b.lmra"}
-                          << int(ShowCommandLine::ProjectFile) << 0 << 0 << "/a/b.lmra";
+                          << int(ShowCommandLine::Form::ProjectFile) << 0 << 0 << "/a/b.lmra";
     QTest::newRow("p") << QStringList{show, "p", "2", "/f", "n", "00"}
-                       << int(ShowCommandLine::SchemeData) << 1 << 2 << "/f|n|00";
+                       << int(ShowCommandLine::Form::SchemeData) << 1 << 2 << "/f|n|00";
     QTest::newRow("P") << QStringList{show, "P", "0", "/f", "n", "@/tmp/x"}
-                       << int(ShowCommandLine::SchemeData) << 1 << 0 << "/f|n|@/tmp/x";
+                       << int(ShowCommandLine::Form::SchemeData) << 1 << 0 << "/f|n|@/tmp/x";
     QTest::newRow("S") << QStringList{show, "S", "1", "/f", "n", "ab"}
-                       << int(ShowCommandLine::SchemeData) << 2 << 1 << "/f|n|ab";
+                       << int(ShowCommandLine::Form::SchemeData) << 2 << 1 << "/f|n|ab";
     QTest::newRow("start not a number") << QStringList{show, "s", "x1", "/f", "n", "ab"}
-                                        << int(ShowCommandLine::SchemeData) << 2 << 0 << "/f|n|ab";
+                                        << int(ShowCommandLine::Form::SchemeData) << 2 << 0 << "/f|n|ab";
     QTest::newRow("negative start") << QStringList{show, "s", "-3", "/f", "n", "ab"}
-                                    << int(ShowCommandLine::SchemeData) << 2 << -3 << "/f|n|ab";
+                                    << int(ShowCommandLine::Form::SchemeData) << 2 << -3 << "/f|n|ab";
     QTest::newRow("other letter") << QStringList{show, "x", "0", "/f", "n", "ab"}
-                                  << int(ShowCommandLine::Empty) << 0 << 0 << "";
+                                  << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
     QTest::newRow("two letters") << QStringList{show, "ps", "0", "/f", "n", "ab"}
-                                 << int(ShowCommandLine::Empty) << 0 << 0 << "";
+                                 << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
     QTest::newRow("empty data") << QStringList{show, "p", "0", "/f", "n", ""}
-                                << int(ShowCommandLine::Empty) << 0 << 0 << "";
-    QTest::newRow("no arguments") << QStringList{show} << int(ShowCommandLine::Empty) << 0 << 0
+                                << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
+    QTest::newRow("no arguments") << QStringList{show} << int(ShowCommandLine::Form::Empty) << 0 << 0
                                   << "";
     QTest::newRow("file alone") << QStringList{show, "/a/b.lmra"}
-                                << int(ShowCommandLine::ProjectFile) << 0 << 0 << "/a/b.lmra";
+                                << int(ShowCommandLine::Form::ProjectFile) << 0 << 0 << "/a/b.lmra";
     QTest::newRow("empty file alone")
-        << QStringList{show, ""} << int(ShowCommandLine::Empty) << 0 << 0 << "";
+        << QStringList{show, ""} << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
     QTest::newRow("seven") << QStringList{show, "p", "0", "/f", "n", "ab", "x"}
-                           << int(ShowCommandLine::Empty) << 0 << 0 << "";
+                           << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
 }
 
 void TestShowRules::commandLine()
@@ -165,11 +165,11 @@ void TestShowRules::commandLine()
     QFETCH(QString, value);
     const ShowCommandLine line = ShowCommandLine::parse(args);
     QCOMPARE(int(line.form), form);
-    QCOMPARE(line.playMode, playMode);
+    QCOMPARE(int(line.playMode), playMode);
     QCOMPARE(line.startPage, startPage);
-    if (line.form == ShowCommandLine::ProjectFile)
+    if (line.form == ShowCommandLine::Form::ProjectFile)
         QCOMPARE(line.projectFile, value);
-    else if (line.form == ShowCommandLine::SchemeData)
+    else if (line.form == ShowCommandLine::Form::SchemeData)
         QCOMPARE(QStringList({line.folder, line.name, line.dataArgument}).join('|'), value);
 }
 

@@ -14,7 +14,7 @@ private slots:
     void presentationQuitsOnEscape();
 
 private:
-    bool waitForMarker(QProcess &show, int timeoutMs);
+    bool waitForPlaying(QProcess &show, int timeoutMs);
     QString m_bin;
     QTemporaryDir m_dir;
     QString m_demo;
@@ -23,6 +23,7 @@ private:
 void TestShowSmoke::initTestCase()
 {
     m_bin = qEnvironmentVariable("LUMORA_BIN_DIR");
+    QVERIFY2(!QStandardPaths::findExecutable("pactl").isEmpty(), "pactl is missing");
     QVERIFY(QFileInfo(m_bin + "/show").isExecutable());
     m_demo = m_dir.path() + "/demo/demo.lmra";
     QProcess make;
@@ -41,30 +42,32 @@ void TestShowSmoke::initTestCase()
     QCOMPARE(make.exitCode(), 1);
 }
 
-bool TestShowSmoke::waitForMarker(QProcess &show, int timeoutMs)
+// The start page is shown once its voice-over plays: the player's process then owns a
+// stream of the sound server (every page of the demo has one). Seen from outside, as a user
+// would hear it, without anything in the player that only tests use.
+bool TestShowSmoke::waitForPlaying(QProcess &show, int timeoutMs)
 {
+    const QByteArray owner = "application.process.id = \"" + QByteArray::number(show.processId()) + '"';
     QElapsedTimer clock;
     clock.start();
-    QByteArray err;
     while (clock.elapsed() < timeoutMs && show.state() == QProcess::Running) {
-        show.waitForReadyRead(200);
-        err += show.readAllStandardError();
-        if (err.contains("lumora-bench: pages-built"))
+        QProcess pactl;
+        pactl.start("pactl", {"list", "sink-inputs"});
+        pactl.waitForFinished(10000);
+        if (pactl.readAllStandardOutput().contains(owner))
             return true;
+        QTest::qWait(200);
     }
-    qWarning("%s", err.constData());
+    qWarning("%s", show.readAllStandardError().constData());
     return false;
 }
 
 void TestShowSmoke::playsProjectFile()
 {
     QProcess show;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LUMORA_BENCH", "1");
-    show.setProcessEnvironment(env);
     show.start(m_bin + "/show", {"ignored", m_demo});
     QVERIFY(show.waitForStarted());
-    QVERIFY(waitForMarker(show, 60000));
+    QVERIFY(waitForPlaying(show, 60000));
     QTest::qWait(1000);
     QCOMPARE(show.state(), QProcess::Running);
     const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Lumora Show/Creator.conf";
@@ -78,19 +81,16 @@ void TestShowSmoke::playsProjectFile()
 
 void TestShowSmoke::presentationQuitsOnEscape()
 {
-    if (QStandardPaths::findExecutable("xdotool").isEmpty())
-        QSKIP("xdotool is needed to press a key in another process");
+    // The test command installs xdotool; without it this check would vanish unseen.
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
     AppearScheme scheme(m_demo);
     QVERIFY(scheme.readProjectFile());
     const QString file = writeSchemeHexFile(scheme.serialize().toHex());
     QVERIFY(!file.isEmpty());
     QProcess show;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LUMORA_BENCH", "1");
-    show.setProcessEnvironment(env);
     show.start(m_bin + "/show", {"P", "1", scheme.projectDir(), scheme.projectName(), "@" + file});
     QVERIFY(show.waitForStarted());
-    QVERIFY(waitForMarker(show, 60000));
+    QVERIFY(waitForPlaying(show, 60000));
     QVERIFY(!QFile::exists(file));
     QTest::qWait(500);
     QProcess::execute("xdotool", {"search", "--sync", "--pid", QString::number(show.processId()),

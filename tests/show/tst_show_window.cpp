@@ -4,7 +4,13 @@
 #include "dialogs/tooltip.h"
 #include "platform/schemehexfile.h"
 #include "pages/canvasgeometry.h"
+#include "pages/picturebutton.h"
+#include "pages/renderpageuserdata.h"
 #include "show/mainwindow.h"
+#include "show/dubbingplayer.h"
+#include "show/presentationpages.h"
+#include "show/screenrecorder.h"
+#include "pages/videopanehost.h"
 #include "view3d/zorbwidget.h"
 
 #include <QMimeData>
@@ -31,6 +37,8 @@ private slots:
     void modelFallbackAndMissingModel();
     void drops();
     void blankCanvas();
+    void hostileButtonPictures_data();
+    void hostileButtonPictures();
     void titleBarAndClosing();
     void edgeResizing();
 
@@ -69,10 +77,10 @@ void TestShowWindow::buildsEveryPage()
     MessageCatcher catcher;
     MainWindow w({"show", "x", m_project});
     QVERIFY(waitBuilt(w));
-    QCOMPARE(w.stack()->count(), 4);
-    QCOMPARE(w.stack()->currentIndex(), 0);
+    QCOMPARE(w.pages()->stack()->count(), 4);
+    QCOMPARE(w.pages()->stack()->currentIndex(), 0);
     for (int i = 0; i < 4; ++i) {
-        QWidget *page = w.designPage(i);
+        QWidget *page = w.pages()->designPage(i);
         QVERIFY(page);
         QCOMPARE(page->size(), w.pageSize());
         QCOMPARE(buttonsOf(page).size(), 3);
@@ -81,20 +89,20 @@ void TestShowWindow::buildsEveryPage()
         QCOMPARE(notice->geometry().bottomRight(),
                  QPoint(w.pageSize().width() - 1, w.pageSize().height() - 1));
     }
-    QCOMPARE(qobject_cast<ZorbWidget *>(w.designPage(1)) != nullptr, true);
-    QVERIFY(w.designPage(0)->findChild<QLabel *>("designMedia"));
-    QVERIFY(w.designPage(2)->findChild<QLabel *>("designVideo"));
-    auto *text = w.designPage(0)->findChild<QPlainTextEdit *>("designText");
+    QCOMPARE(qobject_cast<ZorbWidget *>(w.pages()->designPage(1)) != nullptr, true);
+    QVERIFY(w.pages()->designPage(0)->findChild<QLabel *>("designMedia"));
+    QVERIFY(w.pages()->designPage(2)->findChild<QLabel *>("designVideo"));
+    auto *text = w.pages()->designPage(0)->findChild<QPlainTextEdit *>("designText");
     QVERIFY(text);
     QVERIFY(text->isReadOnly());
     QCOMPARE(text->toPlainText(), QString("文字 text"));
     // Every button carries a generated hover picture, a hue-turned copy of its own.
-    const QString style = buttonsOf(w.designPage(0)).first()->styleSheet();
-    QVERIFY2(style.contains("lumora-hover-"), qPrintable(style));
-    const QString hover = style.section("url(", 2, 2).section(')', 0, 0);
+    auto *button = qobject_cast<PictureButton *>(buttonsOf(w.pages()->designPage(0)).first());
+    QVERIFY(button);
+    QVERIFY(!button->normalPicture().isNull());
+    const QImage shifted = button->hoverPicture().toImage();
     QImage normal(":/res/dialog/controlButtons/button-01.png");
-    QImage shifted(hover);
-    QVERIFY2(!shifted.isNull(), qPrintable(hover));
+    QVERIFY(!shifted.isNull());
     QCOMPARE(shifted.size(), normal.size());
     QVERIFY(shifted != normal.convertToFormat(shifted.format()));
     QVERIFY(catcher.texts.isEmpty());
@@ -109,8 +117,8 @@ void TestShowWindow::scaledPositionsAcrossFullScreen()
     QVERIFY(waitBuilt(w));
     // Available 1920x1080 less margins and title bar: room 1918 x 1008 -> 1792 x 1008.
     QCOMPARE(w.pageSize(), QSize(1792, 1008));
-    auto *text = w.designPage(0)->findChild<QPlainTextEdit *>("designText");
-    QPushButton *button = buttonsOf(w.designPage(0)).first();
+    auto *text = w.pages()->designPage(0)->findChild<QPlainTextEdit *>("designText");
+    QPushButton *button = buttonsOf(w.pages()->designPage(0)).first();
     // s = 1792 / 1920: truncated when built.
     QCOMPARE(text->geometry(), QRect(280, 140, 280, 140));
     QCOMPARE(button->geometry(), QRect(93, 840, 186, 56));
@@ -121,7 +129,7 @@ void TestShowWindow::scaledPositionsAcrossFullScreen()
     QVERIFY(!w.titleBar()->isVisible());
     QCOMPARE(w.pageSize(), QSize(1918, 1078));
     QCOMPARE(text->geometry(), QRect(300, 150, 301, 151));
-    QCOMPARE(w.designPage(0)->size(), QSize(1918, 1078));
+    QCOMPARE(w.pages()->designPage(0)->size(), QSize(1918, 1078));
 
     // Opening is refused while full screen.
     w.onOpenScheme();
@@ -132,7 +140,7 @@ void TestShowWindow::scaledPositionsAcrossFullScreen()
     // Rounded up after a re-layout.
     QCOMPARE(text->geometry(), QRect(280, 140, 281, 141));
     QCOMPARE(button->geometry(), QRect(94, 840, 187, 56));
-    auto *picture = w.designPage(0)->findChild<QLabel *>("designMedia");
+    auto *picture = w.pages()->designPage(0)->findChild<QLabel *>("designMedia");
     QCOMPARE(picture->geometry(), QRect(94, 374, 374, 280));
     QVERIFY(catcher.texts.isEmpty());
 }
@@ -144,19 +152,19 @@ void TestShowWindow::controlButtonsSwitchPages()
     QVERIFY(waitBuilt(w));
     for (int from = 0; from < 3; ++from) {
         for (int to : {2, 0, 1}) {
-            w.stack()->setCurrentIndex(from);
+            w.pages()->stack()->setCurrentIndex(from);
             QPushButton *button = nullptr;
-            for (QPushButton *b : buttonsOf(w.designPage(from)))
+            for (QPushButton *b : buttonsOf(w.pages()->designPage(from)))
                 if (b->text() == QString(QChar('A' + to)))
                     button = b;
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(w.stack()->currentIndex(), to);
+            QCOMPARE(w.pages()->stack()->currentIndex(), to);
         }
     }
     // The page without a button can only be the start page; no button leads to it.
     for (int i = 0; i < 4; ++i)
-        for (QPushButton *b : buttonsOf(w.designPage(i)))
+        for (QPushButton *b : buttonsOf(w.pages()->designPage(i)))
             QVERIFY(b->text() != "D");
 }
 
@@ -166,11 +174,11 @@ void TestShowWindow::modelPageDrawsModel()
     MainWindow w({"show", "x", m_project});
     QVERIFY(waitBuilt(w));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *view = qobject_cast<ZorbWidget *>(w.designPage(1));
+    auto *view = qobject_cast<ZorbWidget *>(w.pages()->designPage(1));
     QVERIFY(view);
     QVERIFY(view->glMajorVersion() >= 2);
     QVERIFY(view->model());
-    w.stack()->setCurrentIndex(1);
+    w.pages()->stack()->setCurrentIndex(1);
     QTest::qWait(300);
     const QImage frame = view->grabFramebuffer();
     const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
@@ -226,9 +234,9 @@ void TestShowWindow::dataForm()
     if (viaFile)
         QVERIFY(!QFile::exists(file));
     const bool presentation = mode.toLower() == "p";
-    QCOMPARE(w.playMode(), presentation ? 1 : 2);
-    QCOMPARE(w.stack()->count(), 4);
-    QCOMPARE(w.stack()->currentIndex(), current);
+    QCOMPARE(w.playMode(), presentation ? PlayMode::Presentation : PlayMode::Window);
+    QCOMPARE(w.pages()->stack()->count(), 4);
+    QCOMPARE(w.pages()->stack()->currentIndex(), current);
     // Presentation mode starts full screen, window mode in a window.
     QCOMPARE(w.isFullScreenShown(), presentation);
     if (presentation)
@@ -261,8 +269,8 @@ void TestShowWindow::badCommandLines()
     QTest::qWait(300);
     QCOMPARE(catcher.texts, message.isEmpty() ? QStringList() : QStringList{message});
     QVERIFY(!w.scheme());
-    QCOMPARE(w.stack()->count(), 0);
-    QCOMPARE(w.playMode(), 0);
+    QCOMPARE(w.pages()->stack()->count(), 0);
+    QCOMPARE(w.playMode(), PlayMode::Interactive);
     QVERIFY(w.isVisible());
 }
 
@@ -279,7 +287,7 @@ void TestShowWindow::modelFallbackAndMissingModel()
         MainWindow w({"show", "x", dir.path() + "/moved.lmra"});
         QVERIFY(waitBuilt(w));
         QVERIFY(catcher.texts.isEmpty());
-        auto *view = qobject_cast<ZorbWidget *>(w.designPage(1));
+        auto *view = qobject_cast<ZorbWidget *>(w.pages()->designPage(1));
         QVERIFY(view && view->model());
     }
     showtest::ProjectOptions missing = moved;
@@ -292,7 +300,7 @@ void TestShowWindow::modelFallbackAndMissingModel()
     QCOMPARE(catcher.texts.first(),
              QString("模型文件nothing.obj不存在，请将模型文件及数据复制到%1目录下后重新加载")
                  .arg(dir.path() + "/missing"));
-    QCOMPARE(w.stack()->count(), 4);
+    QCOMPARE(w.pages()->stack()->count(), 4);
 }
 
 static bool sendDrop(MainWindow &w, const QList<QUrl> &urls)
@@ -331,13 +339,13 @@ void TestShowWindow::drops()
     QVERIFY(sendDrop(w, {QUrl::fromLocalFile(m_project)}));
     QSignalSpy built(&w, &MainWindow::pagesBuilt);
     QVERIFY(built.wait(30000));
-    QCOMPARE(w.stack()->count(), 4);
+    QCOMPARE(w.pages()->stack()->count(), 4);
     QVERIFY(catcher.texts.isEmpty());
 
     // A missing project file replaces the open one with an empty window and a message.
     QVERIFY(sendDrop(w, {QUrl::fromLocalFile(dir.path() + "/gone.lmra")}));
     QTRY_COMPARE(catcher.texts, QStringList{"文件数据加载失败！"});
-    QCOMPARE(w.stack()->count(), 0);
+    QCOMPARE(w.pages()->stack()->count(), 0);
     QVERIFY(!w.scheme());
 }
 
@@ -352,10 +360,63 @@ void TestShowWindow::blankCanvas()
     MainWindow w({"show", "x", dir.path() + "/blank.lmra"});
     QVERIFY(waitBuilt(w));
     QCOMPARE(w.pageSize(), QSize(960, 540));
-    QCOMPARE(w.stack()->count(), 4);
+    QCOMPARE(w.pages()->stack()->count(), 4);
     for (int i = 0; i < 4; ++i)
-        QVERIFY(buttonsOf(w.designPage(i)).isEmpty());
+        QVERIFY(buttonsOf(w.pages()->designPage(i)).isEmpty());
     QVERIFY(catcher.texts.isEmpty());
+}
+
+void TestShowWindow::hostileButtonPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<bool>("usable");
+    // A name that would close the url() of a style sheet and restyle the button red.
+    QTest::newRow("style text") << "b.png);background:red;border-image:url(b.png" << false << true;
+    QTest::newRow("quote and backslash") << "q\"\\'.png" << false << true;
+    // A FIFO never ends a read: building the pages must not wait on it.
+    QTest::newRow("fifo") << "pipe.png" << true << false;
+    QTest::newRow("folder") << "." << false << false;
+}
+
+void TestShowWindow::hostileButtonPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fifo);
+    QFETCH(bool, usable);
+    QTemporaryDir dir;
+    showtest::ProjectOptions options;
+    options.model = options.video = options.dubbing = false;
+    const QString file = dir.path() + "/hostile.lmra";
+    QVERIFY(showtest::makeProject(file, options));
+    const QString picture = dir.path() + "/" + name;
+    if (fifo)
+        QCOMPARE(QProcess::execute("mkfifo", {picture}), 0);
+    else if (usable)
+        QVERIFY(QFile::copy(":/res/dialog/controlButtons/button-01.png", picture));
+    {
+        AppearScheme scheme(file);
+        QVERIFY(scheme.readProjectFile());
+        scheme.page(0)->button.image = picture;
+        scheme.page(0)->button.hoverImage = picture;
+        QVERIFY(scheme.writeProjectFile());
+    }
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", file});
+    QVERIFY(waitBuilt(w));
+    QVERIFY(catcher.texts.isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *button = qobject_cast<PictureButton *>(
+        RenderPageUserData::of(w.pages()->designPage(0))->buttonTo(w.scheme()->page(0)));
+    QVERIFY(button);
+    QVERIFY(!button->styleSheet().contains(name));
+    QVERIFY(!w.styleSheet().contains(name));
+    QCOMPARE(button->normalPicture().isNull(), !usable);
+    // The face shows the picture (or nothing), never a colour the name asked for.
+    const QImage face = button->grab().toImage();
+    const QColor centre = face.pixelColor(face.width() / 2, 4);
+    QVERIFY2(!(centre.red() > 200 && centre.green() < 60 && centre.blue() < 60),
+             qPrintable(centre.name()));
 }
 
 void TestShowWindow::titleBarAndClosing()

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList args{QStringLiteral("show")};
     args += text.split(QLatin1Char('\n'));
     const ShowCommandLine line = ShowCommandLine::parse(args);
-    if (line.form != ShowCommandLine::SchemeData)
+    if (line.form != ShowCommandLine::Form::SchemeData)
         return 0;
     // The "@file" form reads and may delete files; a fuzzer must not touch the file system.
     if (line.dataArgument.startsWith(QLatin1Char('@')))

@@ -1,5 +1,4 @@
-#ifndef LUMORA_SHOW_CONTROLBUTTONUSERDATA_H
-#define LUMORA_SHOW_CONTROLBUTTONUSERDATA_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -19,5 +18,3 @@ public:
 
     static ControlButtonUserData *of(const QObject *button);
 };
-
-#endif

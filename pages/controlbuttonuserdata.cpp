@@ -1,4 +1,4 @@
-#include "show/controlbuttonuserdata.h"
+#include "pages/controlbuttonuserdata.h"
 
 ControlButtonUserData *ControlButtonUserData::of(const QObject *button)
 {

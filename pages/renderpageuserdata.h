@@ -1,11 +1,8 @@
-#ifndef LUMORA_SHOW_RENDERPAGEUSERDATA_H
-#define LUMORA_SHOW_RENDERPAGEUSERDATA_H
+#pragma once
 
 #include <QFont>
 #include <QList>
 #include <QObject>
-#include <QPair>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -13,15 +10,20 @@ class QPlainTextEdit;
 class QPushButton;
 struct RenderPage;
 
-// What the player remembers about a built page, attached to its "designPage" widget so
-// that a re-layout can place every component again from its canvas geometry. It is a child
-// object of that widget (Qt's user-data slots are deprecated), so it lives exactly as long.
+// What a program remembers about a built page, attached to its "designPage" widget so that a
+// re-layout can place every component again from its canvas geometry. It is a child object of
+// that widget (Qt's user-data slots are deprecated), so it lives exactly as long.
 class RenderPageUserData : public QObject
 {
     Q_OBJECT
 public:
     explicit RenderPageUserData(QObject *owner) : QObject(owner) {}
 
+    struct Button
+    {
+        RenderPage *target; // the page the button leads to
+        QPushButton *button;
+    };
     struct Text
     {
         QPlainTextEdit *edit;
@@ -39,11 +41,12 @@ public:
     RenderPage *page = nullptr; // owned by the document, which outlives every page widget
     int canvasRevision = 0;
     int pageRevision = 0;
-    QList<QPair<RenderPage *, QPushButton *>> buttons;
+    QList<Button> buttons;
     QList<Text> texts;
     QList<Media> media;
 
+    // The button on this page that leads to target, or null.
+    QPushButton *buttonTo(const RenderPage *target) const;
+
     static RenderPageUserData *of(const QObject *widget);
 };
-
-#endif

@@ -1,0 +1,80 @@
+#include "pages/videopanehost.h"
+
+#include "media/appearplayer.h"
+#include "pages/pagefactory.h"
+#include "pages/pageobjects.h"
+
+#include <QLabel>
+
+VideoPaneHost::VideoPaneHost(QWidget *parking, QObject *parent)
+    : QObject(parent), m_parking(parking)
+{
+}
+
+VideoPaneHost::~VideoPaneHost()
+{
+    destroy();
+}
+
+AppearPlayer *VideoPaneHost::ensurePane()
+{
+    if (!m_pane) {
+        m_pane = new AppearPlayer(nullptr);
+        m_pane->setObjectName(QLatin1String(PageObjects::AppearPlayer));
+        m_pane->setParent(m_parking);
+        m_pane->setGeometry(-1, -1, 1, 1);
+    }
+    return m_pane;
+}
+
+bool VideoPaneHost::play(QWidget *designPage, const QString &path)
+{
+    QLabel *marker = findDirectChild<QLabel>(designPage, PageObjects::DesignVideo);
+    if (!marker)
+        return false;
+    AppearPlayer *pane = ensurePane();
+    pane->setParent(designPage);
+    pane->resize(marker->size());
+    pane->move(marker->pos());
+    pane->show();
+    designPage->window()->activateWindow();
+    designPage->window()->repaint();
+    return pane->playFile(path, false);
+}
+
+void VideoPaneHost::stop()
+{
+    if (!m_pane)
+        return;
+    m_pane->stopAndWait();
+    if (!m_pane->visibleRegion().isEmpty() || m_pane->isVisible()) {
+        m_pane->hide();
+        m_pane->setControlBarVisible(false);
+        m_pane->setGeometry(-1, -1, 1, 1);
+        m_pane->show();
+    }
+}
+
+void VideoPaneHost::park()
+{
+    if (!m_pane || m_pane->parentWidget() == m_parking)
+        return;
+    m_pane->hide();
+    m_pane->setParent(m_parking);
+    m_pane->setGeometry(-1, -1, 1, 1);
+    m_pane->show();
+}
+
+void VideoPaneHost::destroy()
+{
+    if (!m_pane)
+        return;
+    m_pane->stopAndWait();
+    delete m_pane.data();
+}
+
+void VideoPaneHost::onWindowMoved()
+{
+    if (m_pane)
+        m_pane->onMoved();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "pages/hoverpicturecache.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+class AppearScheme;
+class QStackedWidget;
+class QWidget;
+class VideoPaneHost;
+class ZorbWidget;
+struct RenderPage;
+
+// The pages of the project being played, one stacked entry each: building them at a page
+// size, placing them again when the size changes, and switching between them the way a
+// control button does (the old page's video stops, the new page's video starts).
+class PresentationPages : public QObject
+{
+    Q_OBJECT
+public:
+    // stack: where the pages go; it also parks the video pane between videos.
+    explicit PresentationPages(QStackedWidget *stack, QObject *parent = nullptr);
+    ~PresentationPages() override;
+
+    // The document the pages are built from; it must outlive them (clear() first).
+    void setScheme(AppearScheme *scheme) { m_scheme = scheme; }
+    AppearScheme *scheme() const { return m_scheme; }
+    QStackedWidget *stack() const { return m_stack; }
+    VideoPaneHost *videoHost() const { return m_videoHost; }
+    QSize pageSize() const { return m_pageSize; }
+
+    // Builds every page at pageSize and shows startPage (the first page when out of range).
+    void build(const QSize &pageSize, int startPage);
+    // Stops the media and deletes every page; the document may go afterwards.
+    void clear();
+    // Places every component again for a new page size.
+    void relayout(const QSize &pageSize);
+    // Shows the page at index as its control button does. False when it is already shown or
+    // there is no such page.
+    bool showPage(int index);
+    // Stops the shown page's video.
+    void stopMedia();
+
+    int count() const;
+    int currentIndex() const;
+    // The "designPage" widget of a stacked entry, or null.
+    QWidget *designPage(int index) const;
+
+signals:
+    // A page is about to be left for another.
+    void leavingPage(int index);
+    // A page became the shown one (its video, if any, has been started).
+    void pageShown(int index);
+    // Every page has been built and the start page is shown.
+    void built();
+    // A page could not show what it should; the window tells the user.
+    void problem(const QString &text);
+
+private slots:
+    void onControlButtonCliked();
+
+private:
+    void buildPage(int index);
+    void addControlButtons(QWidget *designPage, double scale);
+    void addTexts(QWidget *designPage, const RenderPage &page, double scale);
+    void addNotice(QWidget *designPage);
+    void addMainMedium(QWidget *designPage, const RenderPage &page, double scale);
+    void loadModel(ZorbWidget *view, const RenderPage &page);
+    void releaseHeldViews();
+    void startVideo(QWidget *designPage);
+
+    QStackedWidget *m_stack;
+    VideoPaneHost *m_videoHost;
+    AppearScheme *m_scheme = nullptr;
+    QSize m_pageSize;
+    HoverPictureCache m_hovers;
+    // Model views that are not drawn (nor turned) until all pages are built.
+    struct HeldView
+    {
+        QPointer<ZorbWidget> view;
+        bool rotating;
+    };
+    QList<HeldView> m_heldViews;
+};
