@@ -21,7 +21,8 @@ QString droppedProjectFile(const QMimeData *mime)
     if (!url.isLocalFile())
         return QString();
     const QString path = url.toLocalFile();
-    if (!isProjectFileName(QFileInfo(path).fileName()))
+    // "file:x.lmra" names no folder; it would be opened relative to wherever the player runs.
+    if (!QFileInfo(path).isAbsolute() || !isProjectFileName(QFileInfo(path).fileName()))
         return QString();
     return path;
 }

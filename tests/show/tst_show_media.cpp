@@ -2,6 +2,7 @@
 #include "showprojects.h"
 
 #include "media/appearplayer.h"
+#include "platform/audiodevices.h"
 #include "show/mainwindow.h"
 #include "show/dubbingplayer.h"
 #include "show/presentationpages.h"
@@ -135,6 +136,18 @@ void TestShowMedia::videoPaneFollowsPages()
 // A hostile project names files beside its folder; the player must not read them.
 void TestShowMedia::mediaNamesOutsideTheFolderAreNotPlayed()
 {
+    // Silence below only means something where the same dubbing and video play when they are
+    // named properly.
+    QVERIFY2(hasDefaultAudioOutput(), "the test command starts a sound server with a sink");
+    {
+        MessageCatcher catcher;
+        MainWindow w({"show", "x", m_project});
+        QSignalSpy built(&w, &MainWindow::pagesBuilt);
+        QVERIFY(built.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(w.dubbing()->mediaPlayer() && w.dubbing()->mediaPlayer()->state() == QMediaPlayer::PlayingState, 10000);
+        QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.pages()->videoHost()->pane()->isPlaying(), 10000);
+    }
     const QString file = m_dir.path() + "/hostile.lmra";
     showtest::ProjectOptions options;
     options.model = false;

@@ -227,36 +227,33 @@ void TestShowRecorder::failures()
 void TestShowRecorder::standInFfmpeg_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<bool>("executable");
     QTest::addColumn<bool>("stopByUser");
     QTest::addColumn<QString>("message");
     // Each stand-in takes the place of ffmpeg on PATH for one start.
-    QTest::newRow("crashes") << QByteArray("sleep 0.5; kill -SEGV $$\n") << true << false
+    QTest::newRow("crashes") << QByteArray("#!/bin/sh\nsleep 0.5; kill -SEGV $$\n") << false
                              << "录制屏幕异常！";
-    QTest::newRow("cannot start") << QByteArray("exit 0\n") << false << false << "录制屏幕失败！";
-    QTest::newRow("ignores q") << QByteArray("while :; do sleep 0.2; done\n") << true << true
+    // Found on PATH, but the system cannot run it.
+    QTest::newRow("cannot start") << QByteArray("#!/nonexistent/interpreter\n") << false
+                                  << "录制屏幕失败！";
+    QTest::newRow("ignores q") << QByteArray("#!/bin/sh\nwhile :; do sleep 0.2; done\n") << true
                                << "录制屏幕异常！";
     QTest::newRow("ignores q and TERM")
-        << QByteArray("trap '' TERM\nwhile :; do sleep 0.2; done\n") << true << true
+        << QByteArray("#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 0.2; done\n") << true
         << "录制屏幕异常！";
 }
 
 void TestShowRecorder::standInFfmpeg()
 {
     QFETCH(QByteArray, script);
-    QFETCH(bool, executable);
     QFETCH(bool, stopByUser);
     QFETCH(QString, message);
     QTemporaryDir bin;
     QVERIFY(bin.isValid());
     QFile ffmpeg(bin.path() + "/ffmpeg");
     QVERIFY(ffmpeg.open(QIODevice::WriteOnly));
-    ffmpeg.write("#!/bin/sh\n" + script);
+    ffmpeg.write(script);
     ffmpeg.close();
-    QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
-    if (executable)
-        mode |= QFile::ExeOwner;
-    QVERIFY(ffmpeg.setPermissions(mode));
+    QVERIFY(ffmpeg.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit() + ":" + savedPath);

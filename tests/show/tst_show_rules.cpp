@@ -205,6 +205,7 @@ void TestShowRules::dropName_data()
     QTest::newRow("other suffix") << "file:///tmp/a.lmra.txt" << false;
     QTest::newRow("picture") << "file:///tmp/a.png" << false;
     QTest::newRow("remote") << "http://example.com/a.lmra" << false;
+    QTest::newRow("relative file url") << "file:a.lmra" << false;
     QTest::newRow("no url") << "" << false;
 }
 

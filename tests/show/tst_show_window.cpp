@@ -110,8 +110,8 @@ void TestShowWindow::buildsEveryPage()
 
 void TestShowWindow::scaledPositionsAcrossFullScreen()
 {
-    if (!screenIs1920x1080())
-        QSKIP("the figures below are for the 1920x1080 test screen");
+    // The figures below are worked out for the screen the test command gives every test.
+    QVERIFY2(screenIs1920x1080(), "the test display must be 1920x1080 (tools/with-display.sh)");
     MessageCatcher catcher;
     MainWindow w({"show", "x", m_project});
     QVERIFY(waitBuilt(w));
@@ -332,8 +332,10 @@ void TestShowWindow::drops()
     junk.write(QByteArray(64, '\xff'));
     junk.close();
     QVERIFY(sendDrop(w, {QUrl::fromLocalFile(junk.fileName())}));
-    QTest::qWait(500);
+    QTRY_COMPARE(catcher.texts, QStringList{"文件数据加载失败！"});
     QVERIFY(w.isVisible());
+    QVERIFY(!w.scheme());
+    QCOMPARE(w.pages()->count(), 0);
 
     catcher.texts.clear();
     QVERIFY(sendDrop(w, {QUrl::fromLocalFile(m_project)}));

@@ -3,8 +3,10 @@
 #include "scheme/appearscheme.h"
 #include "show/showcommandline.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,13 @@ namespace {
 int argcStorage = 1;
 char argvName[] = "fuzz_show_cmdline";
 char *argvStorage[] = {argvName, nullptr};
+QTemporaryDir *privateDir = nullptr;
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -22,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication *app = new QGuiApplication(argcStorage, argvStorage);
     Q_UNUSED(app)
+    privateDir = new QTemporaryDir;
     return 0;
 }
 
@@ -34,17 +44,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList args{QStringLiteral("show")};
     args += text.split(QLatin1Char('\n'));
     const ShowCommandLine line = ShowCommandLine::parse(args);
-    if (line.form != ShowCommandLine::Form::SchemeData)
+    if (line.form == ShowCommandLine::Form::ProjectFile) {
+        check(line.projectFile == args.last());
         return 0;
-    // The "@file" form reads and may delete files; a fuzzer must not touch the file system.
-    if (line.dataArgument.startsWith(QLatin1Char('@')))
+    }
+    if (line.form != ShowCommandLine::Form::SchemeData) {
+        check(line.playMode == PlayMode::Interactive);
         return 0;
-    QByteArray stream;
-    if (!readShowSchemeData(line.dataArgument, &stream))
+    }
+    check(args.size() == 6);
+    check(line.playMode == (args.at(1).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0
+                                ? PlayMode::Presentation
+                                : PlayMode::Window));
+    check(line.folder == args.at(3) && line.name == args.at(4));
+    check(line.dataArgument == args.at(5) && !line.dataArgument.isEmpty());
+
+    // The "@file" form must read exactly what the text form carries. The fuzzer's own file
+    // lives in a private folder, which the player must never delete from.
+    QString hexText = line.dataArgument;
+    if (hexText.startsWith(QLatin1Char('@')))
+        hexText = hexText.mid(1);
+    // A second "@" would name a file of the input's choosing (a device never ends).
+    if (hexText.startsWith(QLatin1Char('@')))
+        return 0;
+    QByteArray direct;
+    const bool directOk = readShowSchemeData(hexText, &direct);
+    const QString file = privateDir->filePath(QStringLiteral("data.hex"));
+    {
+        QFile out(file);
+        check(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(hexText.toUtf8());
+    }
+    QByteArray viaFile;
+    const bool fileOk = readShowSchemeData(QLatin1Char('@') + file, &viaFile);
+    check(QFile::exists(file));
+    check(fileOk == directOk);
+    if (directOk)
+        check(viaFile == direct);
+    if (!directOk)
         return 0;
     // A fixed folder that does not exist: the pictures a stream names are never read from
     // wherever the input points (a device file would never end).
     AppearScheme scheme(QStringLiteral("/nonexistent-lumora-fuzz"), line.name);
-    scheme.deserialize(stream);
+    if (!scheme.deserialize(direct))
+        return 0;
+    // What the player accepted writes back into a stream it accepts again, unchanged.
+    const QByteArray again = scheme.serialize();
+    AppearScheme second(QStringLiteral("/nonexistent-lumora-fuzz"), line.name);
+    check(second.deserialize(again));
+    check(second.serialize() == again);
     return 0;
 }

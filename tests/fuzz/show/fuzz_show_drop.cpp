@@ -2,9 +2,18 @@
 #include "show/projectdrop.h"
 
 #include <QMimeData>
+#include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
+
+namespace {
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -12,8 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QMimeData mime;
     mime.setData(QStringLiteral("text/uri-list"), bytes);
     const QString path = droppedProjectFile(&mime);
-    if (!path.isEmpty() && !isProjectFileName(path.section(QLatin1Char('/'), -1)))
-        __builtin_trap();
-    isProjectFileName(QString::fromUtf8(bytes));
+    if (path.isEmpty())
+        return 0;
+    // What is opened is an absolute local path of a ".lmra" file with a name before the
+    // suffix, and nothing but a file URL can lead to it.
+    check(path.startsWith(QLatin1Char('/')));
+    check(path.endsWith(QLatin1String(".lmra")));
+    check(!path.endsWith(QLatin1String("/.lmra")));
+    check(!path.contains(QChar(0)));
+    check(bytes.toLower().contains("file:"));
+    // Dropping the same file again, as a file manager would send it, opens the same path.
+    QMimeData again;
+    again.setUrls({QUrl::fromLocalFile(path)});
+    check(droppedProjectFile(&again) == path);
     return 0;
 }
