@@ -54,7 +54,13 @@ bool parseEnvironmentOptions(const QByteArray &spec, OptionList *options)
     return true;
 }
 
-enum class Setup { Done, NotCreated, ExtraRefused, Failed };
+enum class Setup
+{
+    Done,
+    NotCreated,
+    ExtraRefused,
+    Failed
+};
 
 // A new handle set up to draw into window wid with the built-in options and then `extra`,
 // or null and why not. mpv cannot take an option back, so a refused one costs the handle.

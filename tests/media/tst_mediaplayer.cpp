@@ -85,7 +85,8 @@ void TestMediaPlayer::creationFailures()
     QFETCH(bool, withSurface);
     QFETCH(QByteArray, options);
     QFETCH(QString, message);
-    EnvironmentGuard env("LUMORA_MPV_OPTIONS", options.replace("%1", QFile::encodeName(dir.path())));
+    EnvironmentGuard env("LUMORA_MPV_OPTIONS",
+                         options.replace("%1", QFile::encodeName(dir.path())));
     QWidget surface;
     QString error = QStringLiteral("stale");
     MediaPlayer *player = MediaPlayer::create(withSurface ? &surface : nullptr, &error);
@@ -115,10 +116,9 @@ void TestMediaPlayer::badOptionsFallBack()
     QFETCH(QByteArray, options);
     QFETCH(QString, warning);
     EnvironmentGuard env("LUMORA_MPV_OPTIONS", options);
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("LUMORA_MPV_OPTIONS.*") + warning +
-                                            QStringLiteral("|") + warning +
-                                            QStringLiteral(".*LUMORA_MPV_OPTIONS")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("LUMORA_MPV_OPTIONS.*") +
+                                                          warning + QStringLiteral("|") + warning +
+                                                          QStringLiteral(".*LUMORA_MPV_OPTIONS")));
     QWidget surface;
     surface.resize(320, 240);
     surface.show();
