@@ -137,11 +137,12 @@ void TestAppearPlayer::barFollowsPlayback()
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("pause"));
     QVERIFY(bar->currentDuration() >= 2900);
     QTRY_VERIFY_WITH_TIMEOUT(positions.count() > 3, 5000);
-    // The test picture's colours reach the surface's window, not just the dark background.
-    QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(pane->videoSurfaceWidget()) > 1000, 5000);
 
+    // Paused early, so that a slow screen grab below cannot let the short file run out.
     bar->playButtonWidget()->click();
     QCOMPARE(bar->playState(), int(MediaControlBar::Paused));
+    // The test picture's colours reach the surface's window, not just the dark background.
+    QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(pane->videoSurfaceWidget()) > 1000, 5000);
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("startplay"));
     QVERIFY(!pane->isPlaying());
     // Paused means the position stops moving.
