@@ -254,11 +254,11 @@ void AppearPlayer::timerEvent(QTimerEvent *event)
 
 void AppearPlayer::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        // Only a pane that left its page has anything to come back from; an embedded pane
-        // must not show itself just because Escape was pressed over it.
-        if (isFullScreen() || (savedParent && !parentWidget()))
-            exitFullScreen();
+    // Only a pane that left its page has anything to come back from. Over an embedded pane
+    // Escape belongs to the window around it (leaving full screen, quitting the player), so
+    // it goes on to the parent.
+    if (event->key() == Qt::Key_Escape && (isFullScreen() || (savedParent && !parentWidget()))) {
+        exitFullScreen();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -3,6 +3,8 @@
 #include "media/mediaplayer.h"
 #include "media/mediarules.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -50,6 +52,22 @@ int sliderValue(int64_t ms)
     return static_cast<int>(ms);
 }
 
+// The widest text the time label can show at font: every digit of "00:00:00/00:00:00" (hours
+// stop at 23, as whole days are dropped) set in the font's widest digit.
+int widestTimeTextWidth(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    QString text = mediaTimeLabel(0, 0);
+    text.replace(QLatin1Char('0'), widest);
+    // Glyphs may reach past their advance (bold and italic faces do).
+    return qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+}
+
 } // namespace
 
 MediaControlBar::MediaControlBar(QWidget *parent) : QWidget(parent)
@@ -70,12 +88,14 @@ MediaControlBar::MediaControlBar(QWidget *parent) : QWidget(parent)
     playButton->setStyleSheet(QString::fromLatin1(startPlayStyle));
 
     timeLabel = new QLabel(this);
-    timeLabel->setFixedSize(118, 30);
     timeLabel->setStyleSheet(QStringLiteral("QLabel{border:none;color:rgba(255,255,255,80%);}"));
     QFont labelFont(QStringLiteral("Microsoft YaHei"), 9, 63, false);
     timeLabel->setFont(labelFont);
     timeLabel->setText(QStringLiteral("00:00:00/00:00:00"));
     timeLabel->setAlignment(Qt::AlignCenter);
+    fitTimeLabel();
+    // The label's font can still change (a style sheet, a screen of another resolution).
+    timeLabel->installEventFilter(this);
 
     positionSlider = new QSlider(Qt::Horizontal, this);
     positionSlider->setRange(0, 1000);
@@ -126,6 +146,24 @@ MediaControlBar::MediaControlBar(QWidget *parent) : QWidget(parent)
 }
 
 MediaControlBar::~MediaControlBar() = default;
+
+void MediaControlBar::fitTimeLabel()
+{
+    // 118 x 30 is the bar's designed look; the label only grows where the font in use (a
+    // substituted family, a larger scale) would otherwise cut the time off at both ends.
+    const QMargins margins = timeLabel->contentsMargins();
+    const int frame = margins.left() + margins.right() + 2 * timeLabel->margin();
+    const int width = widestTimeTextWidth(timeLabel->font()) + frame + 2;
+    const int height = QFontMetrics(timeLabel->font()).height() + margins.top() + margins.bottom();
+    timeLabel->setFixedSize(qMax(118, width), qMax(30, height));
+}
+
+bool MediaControlBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == timeLabel && event->type() == QEvent::FontChange)
+        fitTimeLabel();
+    return QWidget::eventFilter(watched, event);
+}
 
 void MediaControlBar::attachPlayer(MediaPlayer *mediaPlayer, QWidget *surface)
 {

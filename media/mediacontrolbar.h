@@ -67,12 +67,15 @@ public slots:
     void onVolumeSliderValueChanged(int value);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void onPositionSliderAction(int action);
 
 private:
+    void fitTimeLabel();
+
     QPushButton *playButton = nullptr;
     QLabel *timeLabel = nullptr;
     QSlider *positionSlider = nullptr;

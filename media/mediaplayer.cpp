@@ -2,6 +2,8 @@
 
 #include "media/mediarules.h"
 
+#include <QDebug>
+#include <QPair>
 #include <QPointer>
 
 #include <clocale>
@@ -32,21 +34,64 @@ bool applyOption(mpv_handle *h, const QByteArray &name, const QByteArray &value)
     return mpv_set_option_string(h, name.constData(), value.constData()) >= 0;
 }
 
-bool applyEnvironmentOptions(mpv_handle *h)
+using OptionList = QList<QPair<QByteArray, QByteArray>>;
+
+// "name=value;name" with a bare name meaning "yes". An item without a name makes the whole
+// value unusable (false), the same as an option mpv refuses.
+bool parseEnvironmentOptions(const QByteArray &spec, OptionList *options)
 {
-    const QByteArray spec = qgetenv("LUMORA_MPV_OPTIONS");
-    const QList<QByteArray> items = spec.split(';');
-    for (const QByteArray &item : items) {
+    for (const QByteArray &item : spec.split(';')) {
         const QByteArray trimmed = item.trimmed();
         if (trimmed.isEmpty())
             continue;
         const int eq = trimmed.indexOf('=');
         const QByteArray name = (eq < 0 ? trimmed : trimmed.left(eq)).trimmed();
         const QByteArray value = eq < 0 ? QByteArray("yes") : trimmed.mid(eq + 1).trimmed();
-        if (name.isEmpty() || !applyOption(h, name, value))
+        if (name.isEmpty())
             return false;
+        options->append({name, value});
     }
     return true;
+}
+
+enum class Setup
+{
+    Done,
+    NotCreated,
+    ExtraRefused,
+    Failed
+};
+
+// A new handle set up to draw into window wid with the built-in options and then `extra`,
+// or null and why not. mpv cannot take an option back, so a refused one costs the handle.
+mpv_handle *configuredHandle(int64_t wid, const OptionList &extra, Setup *result)
+{
+    mpv_handle *h = mpv_create();
+    if (!h) {
+        *result = Setup::NotCreated;
+        return nullptr;
+    }
+    *result = Setup::Failed;
+    bool ok = mpv_set_option(h, "wid", MPV_FORMAT_INT64, &wid) >= 0;
+    for (const auto &option : builtInOptions)
+        ok = ok && applyOption(h, option[0], option[1]);
+    if (ok) {
+        for (const auto &option : extra) {
+            if (!applyOption(h, option.first, option.second)) {
+                *result = Setup::ExtraRefused;
+                ok = false;
+                break;
+            }
+        }
+    }
+    ok = ok && mpv_observe_property(h, 0, "time-pos", MPV_FORMAT_DOUBLE) >= 0;
+    ok = ok && mpv_observe_property(h, 0, "duration", MPV_FORMAT_DOUBLE) >= 0;
+    if (!ok) {
+        mpv_terminate_destroy(h);
+        return nullptr;
+    }
+    *result = Setup::Done;
+    return h;
 }
 
 } // namespace
@@ -57,7 +102,7 @@ MediaPlayer::MediaPlayer(QWidget *parent) : QWidget(parent)
     hide();
 }
 
-MediaPlayer *MediaPlayer::create(QWidget *surface, QString *errorString, HandleFactory factory)
+MediaPlayer *MediaPlayer::create(QWidget *surface, QString *errorString)
 {
     const auto fail = [errorString](const char *message) -> MediaPlayer * {
         if (errorString)
@@ -77,22 +122,29 @@ MediaPlayer *MediaPlayer::create(QWidget *surface, QString *errorString, HandleF
     // for as long as the handle lives. Qt formats numbers through QLocale, not through it.
     std::setlocale(LC_NUMERIC, "C");
 
-    mpv_handle *h = factory ? factory() : mpv_create();
-    if (!h)
-        return fail(createError);
-
     // Asking for the id makes the surface a native window; mpv embeds its own window in it.
-    int64_t wid = static_cast<int64_t>(surface->winId());
-    bool ok = mpv_set_option(h, "wid", MPV_FORMAT_INT64, &wid) >= 0;
-    for (const auto &option : builtInOptions)
-        ok = ok && applyOption(h, option[0], option[1]);
-    ok = ok && applyEnvironmentOptions(h);
-    ok = ok && mpv_observe_property(h, 0, "time-pos", MPV_FORMAT_DOUBLE) >= 0;
-    ok = ok && mpv_observe_property(h, 0, "duration", MPV_FORMAT_DOUBLE) >= 0;
-    if (!ok) {
-        mpv_terminate_destroy(h);
-        return fail(initializeError);
+    const int64_t wid = static_cast<int64_t>(surface->winId());
+
+    // The variable is a diagnosis aid; a typo in it must cost a warning, not every video.
+    const QByteArray spec = qgetenv("LUMORA_MPV_OPTIONS");
+    OptionList extra;
+    if (!parseEnvironmentOptions(spec, &extra)) {
+        qWarning("LUMORA_MPV_OPTIONS \"%s\" is malformed; using the built-in video options",
+                 spec.constData());
+        extra.clear();
     }
+    Setup setup = Setup::Done;
+    mpv_handle *h = configuredHandle(wid, extra, &setup);
+    if (setup == Setup::ExtraRefused) {
+        qWarning("mpv refused an option of LUMORA_MPV_OPTIONS \"%s\"; using the built-in video "
+                 "options",
+                 spec.constData());
+        h = configuredHandle(wid, OptionList(), &setup);
+    }
+    if (setup == Setup::NotCreated)
+        return fail(createError);
+    if (!h)
+        return fail(initializeError);
 
     auto *player = new MediaPlayer(surface);
     player->handle = h;

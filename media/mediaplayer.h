@@ -13,23 +13,21 @@ struct mpv_handle;
 // A MediaPlayer exists only when libmpv could be created and initialised, so it is made
 // through create(), which returns null and the reason instead of a half-working object:
 //   "can't create mpv instance"  - mpv_create failed (or no surface was given);
-//   "mpv failed to initialize"   - an option was refused or mpv_initialize failed.
+//   "mpv failed to initialize"   - a built-in option was refused or mpv_initialize failed.
 // Callers keep going without video when create() returns null.
 //
 // The environment variable LUMORA_MPV_OPTIONS adds mpv options, "name=value" pairs separated
-// by ";" (for example "vo=x11;hwdec=auto"); they are applied after the built-in ones and an
-// option mpv refuses makes the creation fail rather than play with a setup nobody asked for.
+// by ";" (for example "vo=x11;hwdec=auto"), applied after the built-in ones. A malformed value
+// or an option mpv refuses is reported with qWarning and the built-in options are used alone;
+// options mpv accepts but cannot start with (mpv_initialize fails) leave no player.
 class MediaPlayer : public QWidget
 {
     Q_OBJECT
 
 public:
-    using HandleFactory = mpv_handle *(*)();
-
     // The player becomes a hidden child of surface; the video goes into surface's native
-    // window. factory replaces mpv_create (null = mpv_create).
-    [[nodiscard]] static MediaPlayer *create(QWidget *surface, QString *errorString,
-                                             HandleFactory factory = nullptr);
+    // window.
+    [[nodiscard]] static MediaPlayer *create(QWidget *surface, QString *errorString);
     ~MediaPlayer() override;
 
     // False once mpv has shut down; load and stop then fail and nothing else may be used.

@@ -46,9 +46,19 @@ RecorderResolution defaultRecorderResolution(int w, int h)
     return r;
 }
 
-QString systemSoundSource()
+RecorderPlatform currentRecorderPlatform()
 {
-    return QStringLiteral("@DEFAULT_MONITOR@");
+#ifdef Q_OS_WIN
+    return RecorderPlatform::Windows;
+#else
+    return RecorderPlatform::X11;
+#endif
+}
+
+QString systemSoundDevice(RecorderPlatform platform)
+{
+    return platform == RecorderPlatform::Windows ? QStringLiteral("virtual-audio-capturer")
+                                                 : QStringLiteral("@DEFAULT_MONITOR@");
 }
 
 QString recorderDisplay()
@@ -69,25 +79,21 @@ static QString quoted(const QString &text)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QString recorderCommandLine(int option, int width, int height, const QString &outputPath,
-                            const QString &microphone, const QString &display)
+QString recorderCommandLine(RecorderPlatform platform, int option, int width, int height,
+                            const QString &outputPath, const QString &microphone,
+                            const QString &display)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(display)
+    const bool windows = platform == RecorderPlatform::Windows;
     const QString grab =
-        QStringLiteral("ffmpeg.exe -y -to 1200 -f gdigrab -thread_queue_size 512 -i desktop");
-    auto audio = [](const QString &device) {
-        return QStringLiteral(" -f dshow -thread_queue_size 512 -rtbufsize 500M -i audio=") +
-               quoted(device);
-    };
-#else
-    const QString grab =
-        QStringLiteral("ffmpeg -y -to 1200 -f x11grab -thread_queue_size 512 -i ") + display;
-    auto audio = [](const QString &device) {
-        return QStringLiteral(" -f pulse -thread_queue_size 512 -rtbufsize 500M -i ") +
-               quoted(device);
-    };
-#endif
+        windows
+            ? QStringLiteral("ffmpeg.exe -y -to 1200 -f gdigrab -thread_queue_size 512 -i "
+                             "desktop")
+            : QStringLiteral("ffmpeg -y -to 1200 -f x11grab -thread_queue_size 512 -i ") + display;
+    const QString audioInput =
+        windows ? QStringLiteral(" -f dshow -thread_queue_size 512 -rtbufsize 500M -i audio=")
+                : QStringLiteral(" -f pulse -thread_queue_size 512 -rtbufsize 500M -i ");
+    const auto audio = [&audioInput](const QString &device) { return audioInput + quoted(device); };
+    const QString system = audio(systemSoundDevice(platform));
     const QString tail = QStringLiteral(" -vf scale=%1:%2 -pix_fmt yuv420p ")
                              .arg(QString::number(width), QString::number(height)) +
                          quoted(outputPath);
@@ -96,18 +102,25 @@ QString recorderCommandLine(int option, int width, int height, const QString &ou
 
     switch (option) {
     case RecordScreenAndSystem:
-        return grab + audio(systemSoundSource()) + tail;
+        return grab + system + tail;
     case RecordScreenAndMicrophone:
         if (microphone.isEmpty())
             return grab + tail;
         return grab + audio(microphone) + tail;
     case RecordScreenSystemAndMicrophone:
         if (microphone.isEmpty())
-            return grab + audio(systemSoundSource()) + tail;
-        return grab + audio(systemSoundSource()) + audio(microphone) + mix + tail;
+            return grab + system + tail;
+        return grab + system + audio(microphone) + mix + tail;
     default:
         return grab + tail;
     }
+}
+
+QString recorderCommandLine(int option, int width, int height, const QString &outputPath,
+                            const QString &microphone, const QString &display)
+{
+    return recorderCommandLine(currentRecorderPlatform(), option, width, height, outputPath,
+                               microphone, display);
 }
 
 QStringList splitRecorderCommandLine(const QString &commandLine)

@@ -35,14 +35,31 @@ enum RecorderOption
     RecordScreenSystemAndMicrophone = 3
 };
 
-// Name of the PulseAudio source that carries what the speakers play.
-QString systemSoundSource();
+// Which ffmpeg the command line is for: the Windows build's (gdigrab desktop, DirectShow
+// audio) or the X11 one's (x11grab display, PulseAudio).
+enum class RecorderPlatform
+{
+    Windows,
+    X11
+};
+
+// The platform this program runs on.
+RecorderPlatform currentRecorderPlatform();
+
+// The audio device that carries what the speakers play: the DirectShow capture device
+// "virtual-audio-capturer" on Windows, the default sink's monitor on PulseAudio.
+QString systemSoundDevice(RecorderPlatform platform);
 
 // The X display to grab: $DISPLAY, or ":0" when unset or unusable on a command line.
 QString recorderDisplay();
 
 // The whole command line for one recording, program name first. `microphone` is the first
 // audio input device name or empty; options that need a missing microphone fall back.
+// `display` is the X display to grab (not used on Windows, which grabs the desktop).
+QString recorderCommandLine(RecorderPlatform platform, int option, int width, int height,
+                            const QString &outputPath, const QString &microphone,
+                            const QString &display);
+// The same for the platform this program runs on.
 QString recorderCommandLine(int option, int width, int height, const QString &outputPath,
                             const QString &microphone, const QString &display);
 

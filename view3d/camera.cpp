@@ -76,7 +76,7 @@ void Camera::setAutoRotate(bool on)
 {
     m_autoRotate = on;
     if (on)
-        m_rotationTimer.start(RotationInterval, this);
+        m_rotationTimer.start(RotationInterval, Qt::PreciseTimer, this);
     else
         m_rotationTimer.stop();
     m_resumeTimer.stop();
@@ -88,14 +88,14 @@ void Camera::pause(bool resumeLater)
     m_paused = true;
     m_resumeTimer.stop();
     if (resumeLater)
-        m_resumeTimer.start(m_resumeDelay, this);
+        m_resumeTimer.start(m_resumeDelay, Qt::PreciseTimer, this);
 }
 
 void Camera::resumeAfter(int ms)
 {
     m_resumeDelay = ms;
     if (ms != 0)
-        m_resumeTimer.start(ms, this);
+        m_resumeTimer.start(ms, Qt::PreciseTimer, this);
 }
 
 void Camera::rotateBy(const QQuaternion &q)
@@ -124,7 +124,7 @@ void Camera::framePresented()
         return;
     m_holdForFrame = false;
     if (m_rotationTimer.isActive())
-        m_rotationTimer.start(RotationInterval, this);
+        m_rotationTimer.start(RotationInterval, Qt::PreciseTimer, this);
 }
 
 void Camera::timerEvent(QTimerEvent *event)

@@ -100,6 +100,8 @@ private:
     QMatrix4x4 m_view;
     QSet<int> m_heldKeys;
     bool m_autoRotate = false;
+    // Precise: a coarse timer may fire up to 5 % early, and the rotation speed (10 degrees a
+    // second) and the 3 s of stillness after a drag are what the user sees.
     QBasicTimer m_rotationTimer;
     QBasicTimer m_resumeTimer;
     bool m_paused = false;

@@ -107,10 +107,12 @@ bool ZorbWidget::buildProgram(QOpenGLShaderProgram &program, const QString &name
         program.addShaderFromSourceFile(QOpenGLShader::Vertex, base + QLatin1String(".vert")) &&
         program.addShaderFromSourceFile(QOpenGLShader::Fragment, base + QLatin1String(".frag")) &&
         program.link();
-    if (!ok)
+    if (!ok) {
         qWarning().noquote() << "Shader program" << base << "failed:" << program.log();
+        return false;
+    }
     program.bind();
-    return ok;
+    return true;
 }
 
 void ZorbWidget::setUpBackgroundQuad()

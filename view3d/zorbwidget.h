@@ -61,6 +61,10 @@ public:
 
     int glMajorVersion() const { return m_majorVersion; }
     int glMinorVersion() const { return m_minorVersion; }
+    // True exactly when the view can draw models: it has been initialised (shown at least
+    // once) on an OpenGL 2.0 or later context and the driver compiled and linked both shader
+    // programs. While it is false loadModel returns false and the view shows only its
+    // background colour; page code tells the user the OpenGL version is too low for models.
     bool isGlReady() const { return m_glReady; }
     // GLSL version of the shader sources in use (110, 120, 130 or 330), 0 when none.
     int shaderVersion() const { return m_shaderVersion; }

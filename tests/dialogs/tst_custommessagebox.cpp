@@ -201,8 +201,10 @@ void TestCustomMessageBox::keys()
         box.setResult(-1);
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
         QTest::keyClick(target, Qt::Key(key));
-        // A shortcut clicks its button with a short animation.
-        QTest::qWait(400);
+        // A shortcut clicks its button with a short animation, which a busy machine may
+        // stretch: an expected answer is waited for; a key that must do nothing gets a while
+        // in which it could still have done something.
+        (void)QTest::qWaitFor([&] { return box.result() != -1; }, answer == -1 ? 400 : 5000);
         afterKey = box.result();
         if (afterKey == -1)
             QTest::mouseClick(box.closeButton(), Qt::LeftButton);

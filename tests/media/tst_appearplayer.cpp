@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +54,37 @@ int colourfulPixels(QWidget *widget)
     return count;
 }
 
+// Calls back when a widget hides.
+class HideWatch : public QObject
+{
+public:
+    HideWatch(QWidget *widget, std::function<void()> onHide) : m_onHide(std::move(onHide))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_onHide();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onHide;
+};
+
+// A window that takes the keys its children leave to it, as the programs' main windows do.
+class KeyWindow : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
+
 } // namespace
 
 // The video pane around a real libmpv playing a real file under the test display.
@@ -68,6 +102,7 @@ private slots:
     void barPlacement();
     void mouseMoveShowsBar();
     void fullScreenAndEscapeReturnToPage();
+    void escapeOverEmbeddedPaneReachesWindow();
     void popupLeavesPageWhenPausedOrEnded_data();
     void popupLeavesPageWhenPausedOrEnded();
     void withoutEngineThePaneCarriesOn();
@@ -102,11 +137,12 @@ void TestAppearPlayer::barFollowsPlayback()
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("pause"));
     QVERIFY(bar->currentDuration() >= 2900);
     QTRY_VERIFY_WITH_TIMEOUT(positions.count() > 3, 5000);
-    // The test picture's colours reach the surface's window, not just the dark background.
-    QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(pane->videoSurfaceWidget()) > 1000, 5000);
 
+    // Paused early, so that a slow screen grab below cannot let the short file run out.
     bar->playButtonWidget()->click();
     QCOMPARE(bar->playState(), int(MediaControlBar::Paused));
+    // The test picture's colours reach the surface's window, not just the dark background.
+    QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(pane->videoSurfaceWidget()) > 1000, 5000);
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("startplay"));
     QVERIFY(!pane->isPlaying());
     // Paused means the position stops moving.
@@ -173,19 +209,19 @@ void TestAppearPlayer::stopAndWaitEndsPlayback()
     QVERIFY(page.pane->playFile(video));
     QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
 
-    QElapsedTimer clock;
-    clock.start();
+    // True only when the end came back from mpv within the pane's own deadline.
     QVERIFY(page.pane->stopAndWait());
-    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!page.pane->isPlaying());
     QCOMPARE(bar->playState(), int(MediaControlBar::Ended));
     QVERIFY(page.pane->isVisible()); // an embedded pane stays on its page
     QCOMPARE(page.pane->parentWidget(), &page.window);
 
-    // Nothing playing: returns at once.
-    clock.restart();
+    // Nothing playing: returns at once, without running the event loop.
+    bool ranEvents = false;
+    QTimer::singleShot(0, this, [&] { ranEvents = true; });
     QVERIFY(page.pane->stopAndWait());
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(!ranEvents);
+    QTRY_VERIFY(ranEvents);
 }
 
 void TestAppearPlayer::missingFileNeverPlays()
@@ -253,12 +289,17 @@ void TestAppearPlayer::mouseMoveShowsBar()
     QWidget *surface = page.pane->videoSurfaceWidget();
     QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
+    QElapsedTimer clock;
+    clock.start();
     QApplication::sendEvent(surface, &move);
     QVERIFY(bar->isVisible());
-    // Five seconds without movement hide it again.
-    QTest::qWait(4000);
-    QVERIFY(bar->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(bar->isHidden(), 3000);
+    // Five seconds without movement hide it again: the moment is taken when the bar hides,
+    // so a slow machine can only make it later. The timer is a coarse one, which may fire up
+    // to 5 % early; nothing the user could see.
+    qint64 hiddenAt = -1;
+    HideWatch watch(bar, [&] { hiddenAt = clock.elapsed(); });
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isHidden(), 15000);
+    QVERIFY2(hiddenAt >= 4750, qPrintable(QString::number(hiddenAt)));
 
     // Entering the pane puts the bar in place and shows it.
     page.pane->move(50, 30);
@@ -316,6 +357,37 @@ void TestAppearPlayer::fullScreenAndEscapeReturnToPage()
     QVERIFY(!pane->isFullScreen());
 }
 
+void TestAppearPlayer::escapeOverEmbeddedPaneReachesWindow()
+{
+    KeyWindow window;
+    window.resize(720, 440);
+    auto *pane = new AppearPlayer(&window);
+    pane->setGeometry(40, 40, 640, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow(); // the test display has no window manager to do it
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The pointer over the video gives the pane the focus.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(pane, &enter);
+    QTRY_VERIFY(pane->hasFocus());
+
+    // Typed into the window as the user would: the focused pane passes it on.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    QCOMPARE(window.keys, QList<int>({Qt::Key_Escape}));
+    QCOMPARE(pane->parentWidget(), &window);
+    QVERIFY(pane->isVisible());
+
+    // A full-screen pane keeps Escape for itself and goes back to the window.
+    pane->mediaControlBar()->fullScreenButtonWidget()->click();
+    QVERIFY(pane->isFullScreen());
+    QVERIFY(QTest::qWaitForWindowExposed(pane));
+    QTest::keyClick(pane->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!pane->isFullScreen());
+    QCOMPARE(pane->parentWidget(), &window);
+    QCOMPARE(window.keys, QList<int>({Qt::Key_Escape}));
+}
+
 void TestAppearPlayer::popupLeavesPageWhenPausedOrEnded_data()
 {
     QTest::addColumn<bool>("pause");
@@ -350,7 +422,9 @@ void TestAppearPlayer::popupLeavesPageWhenPausedOrEnded()
 
 void TestAppearPlayer::withoutEngineThePaneCarriesOn()
 {
-    qputenv("LUMORA_MPV_OPTIONS", "no-such-option=1");
+    // mpv accepts an output file of a format it cannot guess, then fails to start with it.
+    qputenv("LUMORA_MPV_OPTIONS",
+            "o=" + QFile::encodeName(dir.filePath(QStringLiteral("out.no-such-format"))));
     Page page;
     qunsetenv("LUMORA_MPV_OPTIONS");
     QVERIFY(QTest::qWaitForWindowExposed(&page.window));

@@ -29,6 +29,8 @@ private slots:
     void heldSliderKeepsItsValue();
     void durationAndEnd();
     void fullScreenIcon();
+    void timeLabelHoldsAnyTime_data();
+    void timeLabelHoldsAnyTime();
 };
 
 void TestMediaControlBar::construction()
@@ -43,7 +45,9 @@ void TestMediaControlBar::construction()
     QCOMPARE(bar.minimumWidth(), 320);
     QCOMPARE(bar.playState(), int(MediaControlBar::Idle));
     QCOMPARE(bar.timeLabelWidget()->text(), QStringLiteral("00:00:00/00:00:00"));
-    QCOMPARE(bar.timeLabelWidget()->size(), QSize(118, 30));
+    // The designed size, grown only where the font in use needs more (timeLabelHoldsAnyTime).
+    QVERIFY(bar.timeLabelWidget()->width() >= 118);
+    QVERIFY(bar.timeLabelWidget()->height() >= 30);
     QCOMPARE(bar.positionSliderWidget()->maximum(), 1000);
     QCOMPARE(bar.positionSliderWidget()->value(), 0);
     QCOMPARE(bar.volumeSliderWidget()->value(), 100);
@@ -168,6 +172,51 @@ void TestMediaControlBar::fullScreenIcon()
     bar.setFullScreenIcon(false);
     QVERIFY(bar.fullScreenButtonWidget()->styleSheet().contains(
         QStringLiteral(":/res/mpv/f-screen.png)")));
+}
+
+void TestMediaControlBar::timeLabelHoldsAnyTime_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("as built") << 0;
+    QTest::newRow("12 pt") << 12;
+    QTest::newRow("20 pt") << 20;
+}
+
+void TestMediaControlBar::timeLabelHoldsAnyTime()
+{
+    QFETCH(int, pointSize);
+    QWidget pane;
+    MediaControlBar bar(&pane);
+    QLabel *label = bar.timeLabelWidget();
+    if (pointSize) {
+        QFont font = label->font();
+        font.setPointSize(pointSize);
+        label->setFont(font);
+    }
+    const QFontMetrics metrics(label->font());
+    // Every time the label can show is at most as wide as one of these (the widest digit in
+    // every place).
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        QString text = QStringLiteral("00:00:00/00:00:00");
+        text.replace(QLatin1Char('0'), QLatin1Char(digit));
+        label->setText(text);
+        QVERIFY2(metrics.horizontalAdvance(text) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 is %2 px wide in a label of %3 px")
+                                .arg(text)
+                                .arg(metrics.horizontalAdvance(text))
+                                .arg(label->contentsRect().width())));
+        QVERIFY(metrics.height() <= label->contentsRect().height());
+
+        // Drawn, the text stays off both edges of the label (it is centred).
+        QImage image(label->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        label->render(&image);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x : {0, image.width() - 1})
+                QVERIFY2(qGray(image.pixel(x, y)) < 64,
+                         qPrintable(QStringLiteral("%1 touches column %2").arg(text).arg(x)));
+        }
+    }
 }
 
 QTEST_MAIN(TestMediaControlBar)

@@ -11,19 +11,6 @@
 
 namespace {
 
-mpv_handle *failingCreate()
-{
-    return nullptr;
-}
-
-// Lets a test reach the handle of a player it made, to make mpv shut down on its own.
-mpv_handle *lastHandle = nullptr;
-mpv_handle *recordingCreate()
-{
-    lastHandle = mpv_create();
-    return lastHandle;
-}
-
 // Restores an environment variable when the test that changed it ends.
 class EnvironmentGuard
 {
@@ -59,6 +46,8 @@ private slots:
     void initTestCase();
     void creationFailures_data();
     void creationFailures();
+    void badOptionsFallBack_data();
+    void badOptionsFallBack();
     void nothingLoaded();
     void playsFileAndReportsProgress();
     void seekLandsNearTarget();
@@ -81,35 +70,72 @@ void TestMediaPlayer::initTestCase()
 
 void TestMediaPlayer::creationFailures_data()
 {
-    QTest::addColumn<bool>("failCreate");
+    QTest::addColumn<bool>("withSurface");
     QTest::addColumn<QByteArray>("options");
     QTest::addColumn<QString>("message");
-    QTest::newRow("handle not created") << true << QByteArray() << "can't create mpv instance";
-    QTest::newRow("unknown option")
-        << false << QByteArray("no-such-option=1") << "mpv failed to initialize";
-    QTest::newRow("refused value")
-        << false << QByteArray("vo=gpu;volume=loud") << "mpv failed to initialize";
+    QTest::newRow("no surface") << false << QByteArray() << "can't create mpv instance";
+    // mpv takes an output file of a format it cannot guess, and then fails to start its
+    // encoder inside mpv_initialize: a real failure of the engine's start-up.
+    QTest::newRow("mpv_initialize fails")
+        << true << QByteArray("o=%1/out.no-such-format") << "mpv failed to initialize";
 }
 
 void TestMediaPlayer::creationFailures()
 {
-    QFETCH(bool, failCreate);
+    QFETCH(bool, withSurface);
     QFETCH(QByteArray, options);
     QFETCH(QString, message);
-    EnvironmentGuard env("LUMORA_MPV_OPTIONS", options);
+    EnvironmentGuard env("LUMORA_MPV_OPTIONS",
+                         options.replace("%1", QFile::encodeName(dir.path())));
     QWidget surface;
     QString error = QStringLiteral("stale");
-    MediaPlayer *player =
-        MediaPlayer::create(&surface, &error, failCreate ? &failingCreate : nullptr);
+    MediaPlayer *player = MediaPlayer::create(withSurface ? &surface : nullptr, &error);
     QVERIFY(!player);
     QCOMPARE(error, message);
     QVERIFY(surface.findChildren<MediaPlayer *>().isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out.no-such-format"))));
 
     // A good setup afterwards clears the error.
     qunsetenv("LUMORA_MPV_OPTIONS");
     player = MediaPlayer::create(&surface, &error);
     QVERIFY(player);
     QVERIFY(error.isEmpty());
+}
+
+void TestMediaPlayer::badOptionsFallBack_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("unknown option") << QByteArray("no-such-option=1") << "mpv refused";
+    QTest::newRow("refused value") << QByteArray("vo=gpu;volume=loud") << "mpv refused";
+    QTest::newRow("no name") << QByteArray("pause=no;=1") << "malformed";
+}
+
+void TestMediaPlayer::badOptionsFallBack()
+{
+    QFETCH(QByteArray, options);
+    QFETCH(QString, warning);
+    EnvironmentGuard env("LUMORA_MPV_OPTIONS", options);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("LUMORA_MPV_OPTIONS.*") +
+                                                          warning + QStringLiteral("|") + warning +
+                                                          QStringLiteral(".*LUMORA_MPV_OPTIONS")));
+    QWidget surface;
+    surface.resize(320, 240);
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    QString error = QStringLiteral("stale");
+    MediaPlayer *player = MediaPlayer::create(&surface, &error);
+    QVERIFY2(player, qPrintable(error));
+    QVERIFY(error.isEmpty());
+
+    // The built-in set-up plays the file as if the variable were not there.
+    QSignalSpy ready(player, &MediaPlayer::playReady);
+    QSignalSpy positions(player, &MediaPlayer::timePos);
+    player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
+    QVERIFY(player->loadFile(video));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last().at(0).value<int64_t>() > 300,
+                             10000);
 }
 
 void TestMediaPlayer::nothingLoaded()
@@ -207,14 +233,16 @@ void TestMediaPlayer::wakeupsAreDrainedOnce()
 
 void TestMediaPlayer::shutdownLeavesNoHandle()
 {
+    // "idle=once" makes mpv shut itself down when its first file has ended.
+    EnvironmentGuard env("LUMORA_MPV_OPTIONS", "idle=once");
     QWidget surface;
     QString error;
-    lastHandle = nullptr;
-    MediaPlayer *player = MediaPlayer::create(&surface, &error, &recordingCreate);
+    MediaPlayer *player = MediaPlayer::create(&surface, &error);
     QVERIFY2(player, qPrintable(error));
-    QVERIFY(lastHandle);
-    const char *quit[] = {"quit", nullptr};
-    QVERIFY(mpv_command(lastHandle, quit) >= 0);
+    QSignalSpy ended(player, &MediaPlayer::playEnd);
+    player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
+    QVERIFY(player->loadFile(video));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!player->hasHandle(), 5000);
     QVERIFY(!player->loadFile(video));
     QVERIFY(!player->stop());
@@ -224,8 +252,10 @@ void TestMediaPlayer::shutdownLeavesNoHandle()
 void TestMediaPlayer::playsUnderGermanLocale()
 {
     // Build a locale that writes 1,5 for one and a half, the way a German desktop does.
-    if (QStandardPaths::findExecutable(QStringLiteral("localedef")).isEmpty())
-        QSKIP("localedef is not installed (Debian package libc-bin/locales)");
+    // The test command installs it (Debian packages libc-bin and locales): its absence is a
+    // broken set-up, not a reason to pass.
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("localedef")).isEmpty(),
+             "localedef is not installed (Debian packages libc-bin and locales)");
     QTemporaryDir locales;
     QVERIFY(locales.isValid());
     QProcess localedef;

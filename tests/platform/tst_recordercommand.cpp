@@ -12,6 +12,8 @@ private slots:
     void proportionalSide();
     void commandLine_data();
     void commandLine();
+    void windowsCommandLine_data();
+    void windowsCommandLine();
     void quotesSurviveSplitting();
     void displayFallback();
 };
@@ -98,8 +100,50 @@ void TestRecorderCommand::commandLine()
     QFETCH(int, option);
     QFETCH(QString, microphone);
     QFETCH(QString, expected);
-    QCOMPARE(recorderCommandLine(option, 1000, 562, "/tmp/out put.mp4", microphone, ":5"),
+    QCOMPARE(recorderCommandLine(RecorderPlatform::X11, option, 1000, 562, "/tmp/out put.mp4",
+                                 microphone, ":5"),
              expected);
+    QCOMPARE(recorderCommandLine(option, 1000, 562, "/tmp/out put.mp4", microphone, ":5"),
+             expected); // this build's own platform
+}
+
+void TestRecorderCommand::windowsCommandLine_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("microphone");
+    QTest::addColumn<QString>("expected");
+    // The Windows player's three command lines, filled in the order its recorder fills them.
+    const QString screen = "ffmpeg.exe -y -to 1200 -f gdigrab -thread_queue_size 512 -i desktop "
+                           "-vf scale=%1:%2 -pix_fmt yuv420p \"%3\"";
+    const QString oneSound = "ffmpeg.exe -y -to 1200 -f gdigrab -thread_queue_size 512 -i desktop "
+                             "-f dshow -thread_queue_size 512 -rtbufsize 500M -i audio=\"%1\" "
+                             "-vf scale=%2:%3 -pix_fmt yuv420p \"%4\"";
+    const QString twoSounds =
+        "ffmpeg.exe -y -to 1200 -f gdigrab -thread_queue_size 512 -i desktop -f dshow "
+        "-thread_queue_size 512 -rtbufsize 500M -i audio=\"%1\" -f dshow -thread_queue_size 512 "
+        "-rtbufsize 500M -i audio=\"%2\" -filter_complex "
+        "amix=inputs=2:duration=first:dropout_transition=0 -vf scale=%3:%4 -pix_fmt yuv420p "
+        "\"%5\"";
+    const QString path = "C:/Users/a b/capture %1.mp4";
+    const QString system = "virtual-audio-capturer";
+    const QString mic = "麦克风 (Realtek Audio)";
+    QTest::newRow("0 screen") << 0 << mic << screen.arg("1000", "562", path);
+    QTest::newRow("1 system") << 1 << "" << oneSound.arg(system, "1000", "562", path);
+    QTest::newRow("2 microphone") << 2 << mic << oneSound.arg(mic, "1000", "562", path);
+    QTest::newRow("2 without microphone") << 2 << "" << screen.arg("1000", "562", path);
+    QTest::newRow("3 mixed") << 3 << mic << twoSounds.arg(system, mic, "1000", "562", path);
+    QTest::newRow("3 without microphone") << 3 << "" << oneSound.arg(system, "1000", "562", path);
+}
+
+void TestRecorderCommand::windowsCommandLine()
+{
+    QFETCH(int, option);
+    QFETCH(QString, microphone);
+    QFETCH(QString, expected);
+    QCOMPARE(recorderCommandLine(RecorderPlatform::Windows, option, 1000, 562,
+                                 "C:/Users/a b/capture %1.mp4", microphone, ":5"),
+             expected);
+    QCOMPARE(systemSoundDevice(RecorderPlatform::Windows), QString("virtual-audio-capturer"));
 }
 
 void TestRecorderCommand::quotesSurviveSplitting()

@@ -6,13 +6,26 @@ class TestSchemeHexFile : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void decode_data();
     void decode();
     void disposable_data();
     void disposable();
     void readArgumentRemovesOnlyOwnFile();
     void writeRoundTrip();
+
+private:
+    QTemporaryDir m_systemTemp;
 };
+
+void TestSchemeHexFile::initTestCase()
+{
+    // The files under test must lie directly in the system's temporary folder; this test's
+    // own folder stands in for it, so fixed names cannot meet another run's files.
+    QVERIFY(m_systemTemp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_systemTemp.path()));
+    QCOMPARE(QDir::tempPath(), QDir::cleanPath(m_systemTemp.path()));
+}
 
 void TestSchemeHexFile::decode_data()
 {

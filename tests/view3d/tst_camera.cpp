@@ -281,31 +281,33 @@ void TestCamera::dragRotationPausesAutoRotation()
 void TestCamera::resumeTimer()
 {
     Camera camera(nullptr);
+    QElapsedTimer clock;
+    qint64 clearedAt = -1;
+    connect(&camera, &Camera::clearMouseRotation, this, [&] { clearedAt = clock.elapsed(); });
     QSignalSpy cleared(&camera, &Camera::clearMouseRotation);
     camera.setAutoRotate(true);
     QVERIFY(camera.isRotationTimerActive());
 
-    // Button down: paused with nothing pending; ticks are skipped.
+    // Button down: paused with nothing pending; ticks are skipped however long it is held.
     camera.pause(false);
     QVERIFY(camera.isPaused());
     QVERIFY(!camera.isResumePending());
     const QVector3D held = camera.position();
     QTest::qWait(200);
     QCOMPARE(camera.position(), held);
+    QVERIFY(camera.isPaused());
 
-    // Button up: resumes 3 s later.
-    QElapsedTimer clock;
+    // Button up: resumes 3 s later, never sooner. The moment is taken when the camera says
+    // so, so a slow machine can only make it later.
     clock.start();
     camera.resumeAfter(Camera::DefaultResumeDelay);
     QVERIFY(camera.isResumePending());
-    QTest::qWait(2500);
-    QVERIFY(camera.isPaused());
-    QCOMPARE(cleared.count(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!camera.isPaused(), 2000);
-    QVERIFY(clock.elapsed() >= 2900);
+    QTRY_VERIFY_WITH_TIMEOUT(!camera.isPaused(), Camera::DefaultResumeDelay + 10000);
     QCOMPARE(cleared.count(), 1);
+    QVERIFY2(clearedAt >= Camera::DefaultResumeDelay,
+             qPrintable(QStringLiteral("resumed after %1 ms").arg(clearedAt)));
     QVERIFY(!camera.isResumePending());
-    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != held, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != held, 10000);
 
     // setAutoRotate(false) stops both timers.
     camera.pause(true);
@@ -321,24 +323,34 @@ void TestCamera::stepsHeldUntilFrame()
     camera.setAutoRotate(true);
     const QVector3D start = camera.position();
 
-    // Held: no step however long the timer runs, until the frame is presented.
+    // Held: no step until the frame is presented (or the hold runs out, which a slow machine
+    // may reach while the test waits; a step is only wrong before that).
+    QElapsedTimer holding;
+    holding.start();
     camera.holdStepsUntilFrame();
     QTest::qWait(300);
-    QCOMPARE(camera.position(), start);
+    QVERIFY(camera.position() == start || holding.elapsed() >= Camera::MaxFrameHold);
+    const bool stillHeld = camera.isHoldingSteps();
     QElapsedTimer clock;
     clock.start();
     camera.framePresented();
     QVERIFY(!camera.isHoldingSteps());
-    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != start, 1000);
-    // The next step comes a whole interval after the frame, not at once.
-    QVERIFY(clock.elapsed() >= Camera::RotationInterval - 5);
+    const QVector3D presented = camera.position();
+    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != presented, 10000);
+    // The next step comes a whole interval after the frame, not at once (it is seen no
+    // sooner than it happened).
+    if (stillHeld)
+        QVERIFY2(clock.elapsed() >= Camera::RotationInterval,
+                 qPrintable(QStringLiteral("stepped after %1 ms").arg(clock.elapsed())));
 
     // A frame that never comes holds the steps only for a while.
+    holding.start();
     camera.holdStepsUntilFrame();
     const QVector3D held = camera.position();
     QTest::qWait(Camera::MaxFrameHold / 2);
-    QCOMPARE(camera.position(), held);
-    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != held, Camera::MaxFrameHold + 1000);
+    QVERIFY(camera.position() == held || holding.elapsed() >= Camera::MaxFrameHold);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.position() != held, Camera::MaxFrameHold + 10000);
+    QVERIFY(holding.elapsed() >= Camera::MaxFrameHold);
     QVERIFY(!camera.isHoldingSteps());
 }
 

@@ -57,6 +57,7 @@ private slots:
     void fieldOfView();
     void notShownYet();
     void contextAndSources();
+    void readyOnlyWhenProgramsBuild();
     void drawsLitCentredModel();
     void drawsOverBackgroundPicture();
     void generatedNormalsShadeFaces();
@@ -203,6 +204,36 @@ void TestZorbWidget::contextAndSources()
                                         .arg(format.minorVersion()));
     qInfo().noquote() << "context" << format.majorVersion() << format.minorVersion() << "sources"
                       << m_view->shaderVersion();
+}
+
+void TestZorbWidget::readyOnlyWhenProgramsBuild()
+{
+    // Also registered with Mesa offering an older shading language than its OpenGL version
+    // promises: the driver then refuses the view's own shader sources, on a context whose
+    // version alone looks good enough.
+    const bool refused = qEnvironmentVariableIsSet("LUMORA_EXPECT_SHADERS_REFUSED");
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    m_view->setBackgroundImage(QStringLiteral("picture"), &pixmap);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY(m_view->glMajorVersion() > 0);
+    QVERIFY(m_view->glMajorVersion() >= 2);
+    QCOMPARE(m_view->isGlReady(), !refused);
+    QCOMPARE(m_view->loadModel(path("sphere.obj")), !refused);
+    QCOMPARE(m_view->model() != nullptr, !refused);
+    m_view->setInteractionMode(1);
+    const QImage image = grab();
+    const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
+    if (refused) {
+        // Nothing but the clear colour: neither the picture nor a model.
+        QCOMPARE(image.pixel(3, 3), Background);
+        QCOMPARE(centre, Background);
+    } else {
+        QCOMPARE(image.pixel(3, 3), qRgb(255, 0, 0));
+        QVERIFY2(isGrey(centre) && qRed(centre) > 230, qPrintable(QString::number(centre, 16)));
+    }
+    saveOnFailure(image, "ready");
 }
 
 void TestZorbWidget::drawsLitCentredModel()
