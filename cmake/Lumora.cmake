@@ -1,10 +1,26 @@
 # Helpers shared by every subsystem, so each folder's CMakeLists stays a few lines.
 
+# lumora_add_library(<name> SOURCES ... LIBS ... [RESOURCES <qrc files>])
+# One subsystem's static library. Its compiled-in resources travel with it: they register
+# themselves from static initialisers, which a linker drops from an archive when nothing
+# refers to them, so every program linking the library gets the resource objects directly.
+function(lumora_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    if(ARG_RESOURCES)
+        add_library(${name}_resources OBJECT ${ARG_RESOURCES})
+        target_link_libraries(${name}_resources PRIVATE Qt5::Core)
+        target_sources(${name} INTERFACE $<TARGET_OBJECTS:${name}_resources>)
+    endif()
+endfunction()
+
 # lumora_add_program(<name> SOURCES ... LIBS ...)
-# A program in build/bin with the compiled-in resources.
+# A program in build/bin.
 function(lumora_add_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
+    add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
@@ -13,19 +29,15 @@ endfunction()
 # server that tools/with-display.sh provides; each gets its own settings folder.
 function(lumora_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-    if(FUZZ)
-        return()
-    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
-    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
+    add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABELS}"
@@ -45,7 +57,7 @@ function(lumora_add_fuzzer name)
     if(NOT FUZZ)
         return()
     endif()
-    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:lumora_res>)
+    add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})

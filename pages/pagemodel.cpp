@@ -9,7 +9,8 @@ PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme,
                             const PageMedia &media)
 {
     PageModelLoad load;
-    if (view.glMajorVersion() <= 1) {
+    // A context that reports a new version yet refuses our shaders can draw no model either.
+    if (!view.isGlReady()) {
         load.result = PageModelLoad::Result::OpenGLTooOld;
         return load;
     }

@@ -170,6 +170,21 @@ void TestShowWindow::controlButtonsSwitchPages()
 
 void TestShowWindow::modelPageDrawsModel()
 {
+    // Also registered with Mesa promising an OpenGL version whose shading language it then
+    // refuses: the model page must say it cannot show models instead of staying blank.
+    if (qEnvironmentVariableIsSet("LUMORA_EXPECT_SHADERS_REFUSED")) {
+        MessageCatcher catcher;
+        MainWindow w({"show", "x", m_project});
+        QVERIFY(waitBuilt(w));
+        auto *view = qobject_cast<ZorbWidget *>(w.pages()->designPage(1));
+        QVERIFY(view);
+        QVERIFY(view->glMajorVersion() >= 3);
+        QVERIFY(!view->model());
+        QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("系统Opengl版本(%1.%2)太低，不支持模型加载！")
+                                                    .arg(view->glMajorVersion())
+                                                    .arg(view->glMinorVersion())});
+        return;
+    }
     MessageCatcher catcher;
     MainWindow w({"show", "x", m_project});
     QVERIFY(waitBuilt(w));
