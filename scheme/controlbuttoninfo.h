@@ -22,4 +22,14 @@ struct ControlButtonInfo
     bool visible = false;
 };
 
+// What the designer's button shows: the part of ControlButtonInfo that is
+// copied from the button whenever it is saved.
+struct ControlButtonFace
+{
+    QRect geometry;
+    QColor textColor; // the caption colour (the button's ButtonText)
+    QFont font;
+    QString text;
+};
+
 #endif

@@ -753,7 +753,7 @@ void MainWindow::buildPage(int index)
     const bool canvasPicture = page->useCanvasBackground;
     const QString pictureKey =
         canvasPicture ? canvas->backgroundImageHash : page->backgroundImageHash;
-    QPixmap *picture = canvasPicture ? canvas->backgroundPixmap : page->backgroundPixmap;
+    const QPixmap *picture = canvasPicture ? &canvas->backgroundPixmap : &page->backgroundPixmap;
     if (view) {
         view->setBackgroundColor(page->backgroundColor);
         view->setBackgroundImage(pictureKey, picture);
@@ -778,7 +778,7 @@ void MainWindow::buildPage(int index)
         data->buttons.append(qMakePair(target, button));
     }
 
-    for (PageText *text : qAsConst(page->texts)) {
+    for (const PageText &text : qAsConst(page->texts)) {
         auto *edit = new QPlainTextEdit(inner);
         edit->setObjectName(QStringLiteral("designText"));
         edit->viewport()->setObjectName(QStringLiteral("designTextViewport"));
@@ -786,17 +786,17 @@ void MainWindow::buildPage(int index)
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setMinimumSize(40, 20);
-        edit->setFont(scaleCanvasFont(text->font, s));
+        edit->setFont(scaleCanvasFont(text.font, s));
         QPalette palette = edit->palette();
-        palette.setBrush(QPalette::All, QPalette::Text, text->color);
+        palette.setBrush(QPalette::All, QPalette::Text, text.color);
         edit->setPalette(palette);
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
-        edit->setGeometry(scaleCanvasRect(text->geometry, s, ScaleRounding::Truncate));
-        edit->setPlainText(text->text);
+        edit->setGeometry(scaleCanvasRect(text.geometry, s, ScaleRounding::Truncate));
+        edit->setPlainText(text.text);
         edit->show();
         edit->lower();
-        data->texts.append({edit, text->geometry, text->font});
+        data->texts.append({edit, text.geometry, text.font});
     }
 
     auto *notice = new QLabel(noticeText(), inner);
@@ -814,7 +814,7 @@ void MainWindow::buildPage(int index)
 
     if (page->media.isEmpty())
         return;
-    PageMedia *media = page->media.first();
+    const PageMedia *media = &page->media.first();
     if (page->kind == RenderPageKind::ImageText) {
         auto *picture =
             inner->findChild<QLabel *>(QStringLiteral("designMedia"), Qt::FindDirectChildrenOnly);
@@ -831,8 +831,8 @@ void MainWindow::buildPage(int index)
         }
         data->media.append({picture, media->geometry});
         picture->setGeometry(scaleCanvasRect(media->geometry, s, ScaleRounding::Truncate));
-        if (media->pixmap && !media->pixmap->isNull())
-            picture->setPixmap(*media->pixmap);
+        if (!media->pixmap.isNull())
+            picture->setPixmap(media->pixmap);
         picture->lower();
     } else if (page->kind == RenderPageKind::Video) {
         auto *marker =
@@ -1034,7 +1034,7 @@ void MainWindow::startVideo(QWidget *inner)
     RenderPageUserData *data = RenderPageUserData::of(inner);
     if (!marker || !data || data->kind != RenderPageKind::Video || data->page->media.isEmpty())
         return;
-    const QString path = m_scheme->assetPath(data->page->media.first()->file);
+    const QString path = m_scheme->assetPath(data->page->media.first().file);
     createVideoPane();
     m_videoPane->setParent(inner);
     m_videoPane->resize(marker->size());
