@@ -24,6 +24,9 @@ class QPixmap;
 // copies of the pictures, videos and audio files. Plain values: it knows no
 // widgets; the designer's widgets reach it through pages/schemewidgets.h.
 //
+// Decoded pictures are QPixmaps held in the records, so a document is made
+// and used on the GUI thread once the application object exists.
+//
 // Imports copy assets into the project folder at once; files replaced or
 // removed are only deleted when the project is saved (commitFiles(true)), and
 // copies made since the last save are thrown away on discard (commitFiles(false)).
@@ -146,7 +149,12 @@ private:
         QPixmap *picture; // the decoded picture for pictures, null for audio and video
         bool held;        // the slot's current name is an asset of this record
     };
-    enum class AssetSwap { Failed, Unchanged, Replaced };
+    enum class AssetSwap
+    {
+        Failed,
+        Unchanged,
+        Replaced
+    };
 
     int nextComponentId() { return m_componentCounter++; }
     QString uniqueAssetName(const QString &sourcePath) const;

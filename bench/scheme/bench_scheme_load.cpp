@@ -79,7 +79,8 @@ QByteArray largeProject(int pages, int textsPerPage)
         face.font = font;
         face.textColor = Qt::white;
         face.text = page->name;
-        doc.setControlButton(page, face, 1, QStringLiteral(":/res/dialog/controlButtons/button-01.png"),
+        doc.setControlButton(page, face, 1,
+                             QStringLiteral(":/res/dialog/controlButtons/button-01.png"),
                              QStringLiteral(":/res/dialog/controlButtons/button-01.png"));
     }
     return doc.serialize();

@@ -403,8 +403,8 @@ void TestSchemeStream::formatStrings_data()
         << head(QStringLiteral("9.9-beta"), QStringLiteral("serialize")) << false;
     QTest::newRow("version and space")
         << head(QStringLiteral("1.0 "), QStringLiteral("serialize")) << false;
-    QTest::newRow("empty version") << head(QStringLiteral(""), QStringLiteral("serialize"))
-                                   << false;
+    QTest::newRow("empty version")
+        << head(QStringLiteral(""), QStringLiteral("serialize")) << false;
     QTest::newRow("null version") << head(QString(), QStringLiteral("serialize")) << false;
 }
 
@@ -462,9 +462,8 @@ void TestSchemeStream::everyPrefixFails()
     for (int n = 1; n < bytes.size(); ++n) {
         AppearScheme loaded(QStringLiteral("/nowhere"), QStringLiteral("x"));
         if (loaded.deserialize(bytes.left(n)))
-            QFAIL(qPrintable(QStringLiteral("the first %1 of %2 bytes loaded")
-                                 .arg(n)
-                                 .arg(bytes.size())));
+            QFAIL(qPrintable(
+                QStringLiteral("the first %1 of %2 bytes loaded").arg(n).arg(bytes.size())));
         QCOMPARE(loaded.pageCount(), 0);
     }
     AppearScheme whole(QStringLiteral("/nowhere"), QStringLiteral("x"));
@@ -482,8 +481,7 @@ void TestSchemeStream::hugeCounts_data()
     QTest::newRow("media")
         << pageStart(headerWithPageCount(1)).i32(0).i32(2000000000).raw(tail).bytes();
     QTest::newRow("negative pages") << headerWithPageCount(-5).raw(tail).bytes();
-    QTest::newRow("negative texts")
-        << pageStart(headerWithPageCount(1)).i32(-1).raw(tail).bytes();
+    QTest::newRow("negative texts") << pageStart(headerWithPageCount(1)).i32(-1).raw(tail).bytes();
 }
 
 void TestSchemeStream::hugeCounts()

@@ -44,8 +44,7 @@ PageContent contentFor(int index, int pageCount)
             index % 2 == 0 ? QStringLiteral("Page %1.").arg(index + 1) : QString()};
 }
 
-PageText textBox(const QRect &geometry, const QFont &font, const QColor &color,
-                 const QString &text)
+PageText textBox(const QRect &geometry, const QFont &font, const QColor &color, const QString &text)
 {
     PageText box;
     box.geometry = geometry;
