@@ -1,5 +1,4 @@
-#ifndef DIALOGS_CUSTOMMESSAGEBOX_H
-#define DIALOGS_CUSTOMMESSAGEBOX_H
+#pragma once
 
 #include "dialogs/framelessdialog.h"
 
@@ -53,5 +52,3 @@ private:
     QPushButton *m_noBtn = nullptr;
     QPushButton *m_cancelBtn = nullptr;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DIALOGS_FRAMELESSDIALOG_H
-#define DIALOGS_FRAMELESSDIALOG_H
+#pragma once
 
 #include "dialogs/windowdrag.h"
 
@@ -88,5 +87,3 @@ private:
     bool m_ending = false;
     int m_result = 0;
 };
-
-#endif

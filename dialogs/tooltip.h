@@ -1,5 +1,4 @@
-#ifndef DIALOGS_TOOLTIP_H
-#define DIALOGS_TOOLTIP_H
+#pragma once
 
 #include <QBasicTimer>
 #include <QWidget>
@@ -33,5 +32,3 @@ private:
     QLabel *m_label = nullptr;
     QBasicTimer m_timer;
 };
-
-#endif

@@ -40,15 +40,15 @@ void PageFactory::applyBackground(QWidget *designPage, const RenderPage &page,
     const bool canvasPicture = page.useCanvasBackground;
     const QString pictureKey =
         canvasPicture ? canvas.backgroundImageHash : page.backgroundImageHash;
-    const QPixmap *picture = canvasPicture ? canvas.backgroundPixmap : page.backgroundPixmap;
+    const QPixmap &picture = canvasPicture ? canvas.backgroundPixmap : page.backgroundPixmap;
     if (auto *view = qobject_cast<ZorbWidget *>(designPage)) {
         view->setBackgroundColor(page.backgroundColor);
-        view->setBackgroundImage(pictureKey, picture);
+        view->setBackgroundImage(pictureKey, picture.isNull() ? nullptr : &picture);
     } else if (auto *label = qobject_cast<QLabel *>(designPage)) {
         label->setStyleSheet(QStringLiteral("QWidget{background-color:%1;}")
                                  .arg(colorName(page.backgroundColor)));
-        if (picture && !picture->isNull())
-            label->setPixmap(*picture);
+        if (!picture.isNull())
+            label->setPixmap(picture);
         else
             label->clear();
     }

@@ -1,5 +1,4 @@
-#ifndef LUMORA_PLATFORM_AUDIODEVICES_H
-#define LUMORA_PLATFORM_AUDIODEVICES_H
+#pragma once
 
 #include <QAudio>
 #include <QStringList>
@@ -10,5 +9,3 @@ QStringList audioInputDeviceNames(QAudio::Mode mode);
 
 // The dubbing needs somewhere to play: a default audio output device.
 bool hasDefaultAudioOutput();
-
-#endif

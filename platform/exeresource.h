@@ -1,5 +1,4 @@
-#ifndef LUMORA_PLATFORM_EXERESOURCE_H
-#define LUMORA_PLATFORM_EXERESOURCE_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -21,5 +20,3 @@ bool writeExeResource(const QString &path, int id, const QString &type, const QB
 // none, the file cannot be read, or the records are damaged.
 bool readExeResource(const QString &path, int id, const QString &type, QByteArray *content,
                      int language = 2052);
-
-#endif

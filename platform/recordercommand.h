@@ -1,5 +1,4 @@
-#ifndef LUMORA_PLATFORM_RECORDERCOMMAND_H
-#define LUMORA_PLATFORM_RECORDERCOMMAND_H
+#pragma once
 
 #include <QString>
 #include <QStringList>
@@ -65,5 +64,3 @@ QString recorderCommandLine(int option, int width, int height, const QString &ou
 
 // The command line split into program and arguments the way QProcess splits it.
 QStringList splitRecorderCommandLine(const QString &commandLine);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef LUMORA_PLATFORM_SCHEMEHEXFILE_H
-#define LUMORA_PLATFORM_SCHEMEHEXFILE_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -29,5 +28,3 @@ bool readSchemeHexArgument(const QString &argument, QByteArray *hexText);
 // Strict hexadecimal decoding: false for odd length or any character that is not a hex digit
 // (QByteArray::fromHex would silently skip those and yield a corrupt stream).
 bool decodeSchemeHex(const QByteArray &hexText, QByteArray *bytes);
-
-#endif

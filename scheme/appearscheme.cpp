@@ -1,24 +1,19 @@
 #include "scheme/appearscheme.h"
 
 #include "scheme/fileutils.h"
+#include "scheme/schemestream.h"
 
-#include <QAbstractButton>
 #include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QUuid>
 
-#include <memory>
-
 namespace {
 
-constexpr int StreamVersion = QDataStream::Qt_5_12;
 const char ProjectSuffix[] = ".lmra";
 
 QString freshId()
@@ -33,150 +28,88 @@ QString joinPath(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-// Qt stores the colour spec byte straight into an enum; a damaged file could
-// hold any value there, so anything outside the known specs reads as invalid.
-void readColor(QDataStream &in, QColor &color)
+const void *pixmapAddress(const QPixmap &pixmap)
 {
-    qint8 spec = 0;
-    quint16 values[5] = {0, 0, 0, 0, 0};
-    in >> spec;
-    for (quint16 &v : values)
-        in >> v;
-    if (spec <= QColor::Invalid || spec > QColor::ExtendedRgb) {
-        color = QColor();
-        return;
-    }
-    QByteArray raw;
-    QDataStream rebuilt(&raw, QIODevice::ReadWrite);
-    rebuilt.setVersion(in.version());
-    rebuilt << spec;
-    for (quint16 v : values)
-        rebuilt << v;
-    rebuilt.device()->seek(0);
-    rebuilt >> color;
-}
-
-void writePageText(QDataStream &out, const PageText &text)
-{
-    out << qint32(text.id) << text.geometry << qint32(text.reserved) << text.color << text.font
-        << text.text;
-}
-
-void writePageMedia(QDataStream &out, const PageMedia &media)
-{
-    out << qint32(media.id) << media.geometry << qint32(media.reserved) << qint32(media.kind)
-        << media.file << media.hash << qint32(media.rotationAxis) << media.cameraPosition;
-}
-
-void writeButton(QDataStream &out, const ControlButtonInfo &button)
-{
-    out << qint32(button.id) << button.geometry << qint32(button.reserved) << button.textColor
-        << button.font << button.text << button.image << button.hoverImage << qint32(button.style)
-        << button.visible;
-}
-
-qint32 readInt(QDataStream &in)
-{
-    qint32 value = 0;
-    in >> value;
-    return value;
+    return pixmap.isNull() ? nullptr : &pixmap;
 }
 
 } // namespace
 
 AppearScheme::AppearScheme(const QString &projectFile)
-    : m_canvas(new SchemeCanvas), m_componentCounter(new QAtomicInt(1))
 {
     if (projectFile.trimmed().isEmpty() || QFileInfo(projectFile).baseName().isEmpty()) {
         const QString id = freshId();
-        m_projectDir = joinPath(schemeTempRoot(), id);
-        m_projectName = id;
-        m_hasLocation = false;
-        m_temporaryFolder = true;
+        m_location.dir = joinPath(schemeTempRoot(), id);
+        m_location.name = id;
+        m_location.hasLocation = false;
+        m_location.temporaryFolder = true;
     } else {
         setLocation(projectFile);
     }
 }
 
 AppearScheme::AppearScheme(const QString &folder, const QString &name)
-    : m_projectDir(folder), m_projectName(name), m_canvas(new SchemeCanvas),
-      m_componentCounter(new QAtomicInt(1))
 {
+    m_location.dir = folder;
+    m_location.name = name;
 }
 
-AppearScheme::~AppearScheme()
-{
-    clear();
-    delete m_canvas;
-    delete m_componentCounter;
-}
+AppearScheme::~AppearScheme() = default;
 
 void AppearScheme::clear()
 {
-    qDeleteAll(m_pages);
     m_pages.clear();
-    // The old canvas and counter go; fresh ones keep canvas() non-null for
-    // callers that still hold the document.
-    delete m_canvas;
-    m_canvas = new SchemeCanvas;
-    delete m_componentCounter;
-    m_componentCounter = new QAtomicInt(1);
+    // A fresh canvas keeps canvas() usable for callers that still hold the document.
+    m_canvas = SchemeCanvas();
+    m_componentCounter = 1;
     m_obsoleteFiles.clear();
     m_addedFiles.clear();
-    m_hasLocation = false;
-    m_temporaryFolder = false;
-    m_projectDir.clear();
-    m_projectName.clear();
+    m_location = Location();
 }
 
 void AppearScheme::setLocation(const QString &projectFile)
 {
     const QFileInfo info(projectFile);
-    m_projectName = info.baseName();
-    m_projectDir = joinPath(info.absolutePath(), m_projectName);
-    m_hasLocation = true;
-    m_temporaryFolder = false;
+    m_location.name = info.baseName();
+    m_location.dir = joinPath(info.absolutePath(), m_location.name);
+    m_location.hasLocation = true;
+    m_location.temporaryFolder = false;
 }
 
 bool AppearScheme::isLocated() const
 {
-    return m_hasLocation && !m_projectDir.isEmpty() && !m_projectName.isEmpty();
+    return m_location.hasLocation && !m_location.dir.isEmpty() && !m_location.name.isEmpty();
 }
 
 QString AppearScheme::projectFilePath() const
 {
-    return isLocated() ? m_projectDir + QLatin1String(ProjectSuffix) : QString();
+    return isLocated() ? m_location.dir + QLatin1String(ProjectSuffix) : QString();
 }
 
 int AppearScheme::pageCountOfKind(int kind) const
 {
     int count = 0;
-    for (const RenderPage *page : m_pages) {
+    for (const auto &page : m_pages) {
         if (page->kind == kind)
             ++count;
     }
     return count;
 }
 
-int AppearScheme::nextComponentId()
-{
-    return m_componentCounter->fetchAndAddOrdered(1);
-}
-
 // ---------------------------------------------------------------- canvas
 
 void AppearScheme::setCanvasSize(int width, int height, int ratioWidth, int ratioHeight)
 {
-    m_canvas->size = QSize(width, height);
-    m_canvas->ratio = QSize(ratioWidth, ratioHeight);
-    ++m_canvas->revision;
+    m_canvas.size = QSize(width, height);
+    m_canvas.ratio = QSize(ratioWidth, ratioHeight);
+    ++m_canvas.revision;
 }
 
 void AppearScheme::setCanvasBackgroundColor(const QColor &color)
 {
-    m_canvas->backgroundColor = color;
-    ++m_canvas->revision;
-    for (RenderPage *page : qAsConst(m_pages)) {
+    m_canvas.backgroundColor = color;
+    ++m_canvas.revision;
+    for (const auto &page : m_pages) {
         page->backgroundColor = color;
         ++page->revision;
     }
@@ -184,44 +117,35 @@ void AppearScheme::setCanvasBackgroundColor(const QColor &color)
 
 bool AppearScheme::setCanvasBackgroundImage(const QString &picturePath)
 {
-    const QString hash = fileMd5(picturePath);
-    if (hash.isEmpty())
-        return false;
-    if (hash == m_canvas->backgroundImageHash && m_canvas->backgroundPixmap)
-        return true;
-    QString name;
-    QPixmap *pixmap = nullptr;
-    if (!importAsset(picturePath, true, &name, &pixmap))
-        return false;
-    const QString old = m_canvas->backgroundImage;
-    m_canvas->backgroundImage = name;
-    m_canvas->backgroundImageHash = hash;
-    delete m_canvas->backgroundPixmap;
-    m_canvas->backgroundPixmap = pixmap;
-    if (!old.isEmpty())
-        markObsolete(old);
-    ++m_canvas->revision;
-    return true;
+    const AssetSwap swap =
+        swapAsset(picturePath, {m_canvas.backgroundImage, m_canvas.backgroundImageHash,
+                                &m_canvas.backgroundPixmap, true});
+    if (swap == AssetSwap::Replaced)
+        ++m_canvas.revision;
+    return swap != AssetSwap::Failed;
 }
 
 // ---------------------------------------------------------------- pages
 
 RenderPage *AppearScheme::createPage(int kind, const QString &name)
 {
-    auto *page = new RenderPage;
+    auto page = std::make_unique<RenderPage>();
     page->kind = kind;
     page->id = freshId();
     page->name = name;
-    page->backgroundColor = m_canvas->backgroundColor;
-    m_pages.append(page);
-    return page;
+    page->backgroundColor = m_canvas.backgroundColor;
+    m_pages.push_back(std::move(page));
+    return m_pages.back().get();
 }
 
-RenderPage *AppearScheme::removePage(const QString &pageId)
+std::unique_ptr<RenderPage> AppearScheme::removePage(const QString &pageId)
 {
-    for (int i = 0; i < m_pages.size(); ++i) {
-        if (m_pages.at(i)->id == pageId)
-            return m_pages.takeAt(i);
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if ((*it)->id == pageId) {
+            std::unique_ptr<RenderPage> page = std::move(*it);
+            m_pages.erase(it);
+            return page;
+        }
     }
     return nullptr;
 }
@@ -238,48 +162,34 @@ bool AppearScheme::setPageBackgroundImage(RenderPage *page, const QString &pictu
 {
     if (!page)
         return false;
-    const QString hash = fileMd5(picturePath);
-    if (hash.isEmpty())
-        return false;
-    if (!page->useCanvasBackground && hash == page->backgroundImageHash && page->backgroundPixmap)
-        return true;
-    QString name;
-    QPixmap *pixmap = nullptr;
-    if (!importAsset(picturePath, true, &name, &pixmap))
-        return false;
-    const QString old = page->useCanvasBackground ? QString() : page->backgroundImage;
-    page->useCanvasBackground = false;
-    page->backgroundImage = name;
-    page->backgroundImageHash = hash;
-    delete page->backgroundPixmap;
-    page->backgroundPixmap = pixmap;
-    if (!old.isEmpty())
-        markObsolete(old);
-    ++page->revision;
-    return true;
+    // While the page shows the canvas picture, its own fields name nothing of its own.
+    const AssetSwap swap =
+        swapAsset(picturePath, {page->backgroundImage, page->backgroundImageHash,
+                                &page->backgroundPixmap, !page->useCanvasBackground});
+    if (swap == AssetSwap::Replaced) {
+        page->useCanvasBackground = false;
+        ++page->revision;
+    }
+    return swap != AssetSwap::Failed;
 }
 
 // ---------------------------------------------------------------- texts
 
-bool AppearScheme::addText(RenderPage *page, const QPlainTextEdit *edit)
+bool AppearScheme::addText(RenderPage *page, const PageText &text)
 {
-    if (!page || !edit)
+    if (!page)
         return false;
-    auto *text = new PageText;
-    text->id = nextComponentId();
-    text->geometry = edit->geometry();
-    text->reserved = 0;
-    text->color = edit->palette().color(QPalette::Text);
-    text->font = edit->font();
-    text->text = edit->toPlainText();
-    page->texts.append(text);
+    PageText record = text;
+    record.id = nextComponentId();
+    record.reserved = 0;
+    page->texts.append(record);
     return true;
 }
 
 void AppearScheme::clearTexts(RenderPage *page)
 {
     if (page)
-        page->deleteTexts();
+        page->texts.clear();
 }
 
 // ---------------------------------------------------------------- dubbing
@@ -288,22 +198,13 @@ bool AppearScheme::setDubbing(RenderPage *page, const QString &audioPath)
 {
     if (!page || audioPath.isEmpty())
         return false;
-    const QString hash = fileMd5(audioPath);
-    if (hash.isEmpty())
-        return false;
-    if (page->hasDubbing && hash == page->dubbingHash)
-        return true;
-    QString name;
-    if (!importAsset(audioPath, false, &name, nullptr))
-        return false;
-    const QString old = page->hasDubbing ? page->dubbingFile : QString();
-    page->hasDubbing = true;
-    page->dubbingFile = name;
-    page->dubbingHash = hash;
-    if (!old.isEmpty())
-        markObsolete(old);
-    ++page->revision;
-    return true;
+    const AssetSwap swap =
+        swapAsset(audioPath, {page->dubbingFile, page->dubbingHash, nullptr, page->hasDubbing});
+    if (swap == AssetSwap::Replaced) {
+        page->hasDubbing = true;
+        ++page->revision;
+    }
+    return swap != AssetSwap::Failed;
 }
 
 void AppearScheme::removeDubbing(RenderPage *page)
@@ -321,90 +222,82 @@ void AppearScheme::removeDubbing(RenderPage *page)
 
 // ---------------------------------------------------------------- main medium
 
-bool AppearScheme::setPicture(RenderPage *page, const QLabel *label, const QString &picturePath)
+bool AppearScheme::setPicture(RenderPage *page, const QRect &geometry, const QString &picturePath)
 {
-    return setFileMedium(page, label, picturePath, MediaKind::Picture);
+    return setFileMedium(page, geometry, picturePath, MediaKind::Picture);
 }
 
-bool AppearScheme::setVideo(RenderPage *page, const QWidget *videoWidget, const QString &videoPath)
+bool AppearScheme::setVideo(RenderPage *page, const QRect &geometry, const QString &videoPath)
 {
-    return setFileMedium(page, videoWidget, videoPath, MediaKind::Video);
+    return setFileMedium(page, geometry, videoPath, MediaKind::Video);
 }
 
 // A picture or video becomes the page's main medium: a copy in the project
-// folder, replacing the earlier medium in place so that it keeps its id.
-bool AppearScheme::setFileMedium(RenderPage *page, const QWidget *widget, const QString &path,
+// folder. The medium is changed as a copy and put back in place, so a failed
+// import leaves it untouched and a replaced one keeps its id.
+bool AppearScheme::setFileMedium(RenderPage *page, const QRect &geometry, const QString &path,
                                  int kind)
 {
-    if (!page || !widget || path.isEmpty())
+    if (!page || path.isEmpty())
         return false;
-    const QString hash = fileMd5(path);
-    if (hash.isEmpty())
-        return false;
-    PageMedia *media = page->media.value(0);
-    if (media && hash == media->hash)
-        return true;
+    const bool hadMedium = !page->media.isEmpty();
+    PageMedia medium = hadMedium ? page->media.first() : PageMedia();
     const bool picture = kind == MediaKind::Picture;
-    QString name;
-    QPixmap *pixmap = nullptr;
-    if (!importAsset(path, picture, &name, picture ? &pixmap : nullptr))
+    const AssetSwap swap =
+        swapAsset(path, {medium.file, medium.hash, picture ? &medium.pixmap : nullptr, hadMedium});
+    if (swap == AssetSwap::Failed)
         return false;
-    QString old;
-    if (media) {
-        old = media->file;
+    if (swap == AssetSwap::Unchanged)
+        return true;
+    if (!picture)
+        medium.pixmap = QPixmap();
+    medium.geometry = geometry;
+    medium.kind = kind;
+    if (hadMedium) {
+        page->media.first() = medium;
     } else {
-        media = new PageMedia;
-        media->id = nextComponentId();
-        page->media.append(media);
+        medium.id = nextComponentId();
+        page->media.append(medium);
     }
-    media->geometry = widget->geometry();
-    media->kind = kind;
-    media->file = name;
-    media->hash = hash;
-    delete media->pixmap;
-    media->pixmap = pixmap;
-    if (!old.isEmpty())
-        markObsolete(old);
     ++page->revision;
     return true;
 }
 
-bool AppearScheme::setModel(RenderPage *page, const QWidget *modelView, const QString &modelPath)
+bool AppearScheme::setModel(RenderPage *page, const QRect &geometry, const QString &modelPath)
 {
-    if (!page || !modelView)
+    if (!page)
         return false;
-    PageMedia *media = page->media.value(0);
-    if (!media) {
-        media = new PageMedia;
-        media->id = nextComponentId();
-        page->media.append(media);
+    if (page->media.isEmpty()) {
+        PageMedia medium;
+        medium.id = nextComponentId();
+        page->media.append(medium);
     }
-    media->kind = page->kind;
-    media->geometry = modelView->geometry();
-    media->file = modelPath;
-    media->hash.clear();
-    delete media->pixmap;
-    media->pixmap = nullptr;
-    media->rotationAxis = 1;
-    media->cameraPosition = QVector3D(0, 0, 3);
+    PageMedia &medium = page->media.first();
+    medium.kind = page->kind;
+    medium.geometry = geometry;
+    medium.file = modelPath;
+    medium.hash.clear();
+    medium.pixmap = QPixmap();
+    medium.rotationAxis = 1;
+    medium.cameraPosition = QVector3D(0, 0, 3);
     ++page->revision;
     return true;
 }
 
-void AppearScheme::updateMediaGeometry(RenderPage *page, const QWidget *widget)
+void AppearScheme::updateMediaGeometry(RenderPage *page, const QRect &geometry)
 {
-    if (!page || !widget || page->media.isEmpty())
+    if (!page || page->media.isEmpty())
         return;
-    PageMedia *media = page->media.first();
-    media->geometry = widget->geometry();
-    media->reserved = 0;
+    PageMedia &medium = page->media.first();
+    medium.geometry = geometry;
+    medium.reserved = 0;
 }
 
 bool AppearScheme::setModelCamera(RenderPage *page, float x, float y, float z)
 {
     if (!page || page->media.isEmpty())
         return false;
-    page->media.first()->cameraPosition = QVector3D(x, y, z);
+    page->media.first().cameraPosition = QVector3D(x, y, z);
     return true;
 }
 
@@ -412,7 +305,7 @@ bool AppearScheme::setModelRotationAxis(RenderPage *page, int axis)
 {
     if (!page || page->media.isEmpty())
         return false;
-    page->media.first()->rotationAxis = axis;
+    page->media.first().rotationAxis = axis;
     return true;
 }
 
@@ -421,34 +314,34 @@ void AppearScheme::removeMedia(RenderPage *page)
     if (!page)
         return;
     ensureFolder();
-    for (const PageMedia *media : qAsConst(page->media))
-        markObsolete(media->file);
-    page->deleteMedia();
+    for (const PageMedia &medium : qAsConst(page->media))
+        markObsolete(medium.file);
+    page->media.clear();
     ++page->revision;
 }
 
 // ---------------------------------------------------------------- control button
 
-void AppearScheme::saveControlButton(RenderPage *page, const QAbstractButton *button)
+void AppearScheme::saveControlButton(RenderPage *page, const ControlButtonFace &face)
 {
-    if (!page || !button)
+    if (!page)
         return;
     ControlButtonInfo &info = page->button;
     if (info.id == 0)
         info.id = nextComponentId();
     info.visible = true;
-    info.geometry = button->geometry();
-    info.textColor = button->palette().color(QPalette::ButtonText);
-    info.font = button->font();
-    info.text = button->text();
+    info.geometry = face.geometry;
+    info.textColor = face.textColor;
+    info.font = face.font;
+    info.text = face.text;
 }
 
-void AppearScheme::setControlButton(RenderPage *page, const QAbstractButton *button, int style,
+void AppearScheme::setControlButton(RenderPage *page, const ControlButtonFace &face, int style,
                                     const QString &image, const QString &hoverImage)
 {
-    if (!page || !button)
+    if (!page)
         return;
-    saveControlButton(page, button);
+    saveControlButton(page, face);
     page->button.style = style;
     page->button.image = image;
     page->button.hoverImage = hoverImage;
@@ -469,24 +362,12 @@ QByteArray AppearScheme::serialize() const
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::ReadWrite);
-    out.setVersion(StreamVersion);
-    out << QStringLiteral("1.0") << QStringLiteral("serialize");
-    out << m_canvas->size << m_canvas->ratio << m_canvas->backgroundColor
-        << m_canvas->backgroundImage << m_canvas->backgroundImageHash;
-    out << qint32(m_pages.size());
-    for (const RenderPage *page : m_pages) {
-        out << qint32(page->kind) << page->id << page->name << page->backgroundColor
-            << page->useCanvasBackground << page->backgroundImage << page->backgroundImageHash;
-        out << qint32(page->texts.size());
-        for (const PageText *text : page->texts)
-            writePageText(out, *text);
-        out << qint32(page->media.size());
-        for (const PageMedia *media : page->media)
-            writePageMedia(out, *media);
-        out << page->hasDubbing << page->dubbingFile << page->dubbingHash;
-        writeButton(out, page->button);
-        out << qint32(page->revision);
-    }
+    out.setVersion(SchemeStream::Version);
+    SchemeStream::writeFormat(out);
+    SchemeStream::writeCanvas(out, m_canvas);
+    SchemeStream::writeCount(out, pageCount());
+    for (const auto &page : m_pages)
+        SchemeStream::writePage(out, *page);
     return bytes;
 }
 
@@ -495,88 +376,60 @@ bool AppearScheme::deserialize(const QByteArray &bytes)
     if (bytes.isEmpty())
         return false;
     QDataStream in(bytes);
-    in.setVersion(StreamVersion);
+    in.setVersion(SchemeStream::Version);
+    if (!SchemeStream::readFormat(in))
+        return false;
 
-    // Decodes a picture stored by name; names that could reach outside the
-    // project folder are not read at all.
-    const auto decode = [this](const QString &name) -> QPixmap * {
-        const QString path = assetPath(name);
-        if (path.isEmpty())
-            return nullptr;
-        QPixmap pixmap;
-        if (!loadPixmapFile(pixmap, path))
-            return nullptr;
-        return new QPixmap(pixmap);
-    };
-    // Counts are not trusted: a damaged stream can claim billions of records
-    // in a few bytes. Once the stream has failed, no further record is made;
-    // the record in progress keeps the defaults Qt gives past the end.
-    const auto streamOk = [&in]() { return in.status() == QDataStream::Ok; };
+    SchemeCanvas canvas;
+    SchemeStream::readCanvas(in, canvas);
+    PageList pages;
+    const int count = SchemeStream::readCount(in);
+    for (int p = 0; p < count && SchemeStream::isReadable(in); ++p) {
+        auto page = std::make_unique<RenderPage>();
+        SchemeStream::readPage(in, *page);
+        pages.push_back(std::move(page));
+    }
+    // Half a project is not offered as a project: saved again, it would lose
+    // the rest of the pages for good.
+    if (!SchemeStream::isReadable(in))
+        return false;
 
-    QString format, kind;
-    in >> format >> kind;
-
-    in >> m_canvas->size >> m_canvas->ratio;
-    readColor(in, m_canvas->backgroundColor);
-    in >> m_canvas->backgroundImage >> m_canvas->backgroundImageHash;
-    delete m_canvas->backgroundPixmap;
-    m_canvas->backgroundPixmap =
-        m_canvas->backgroundImage.isEmpty() ? nullptr : decode(m_canvas->backgroundImage);
-
-    const qint32 pageCount = readInt(in);
-    for (qint32 p = 0; p < pageCount && streamOk(); ++p) {
-        std::unique_ptr<RenderPage> page(new RenderPage);
-        page->kind = readInt(in);
-        in >> page->id >> page->name;
-        readColor(in, page->backgroundColor);
-        in >> page->useCanvasBackground >> page->backgroundImage >> page->backgroundImageHash;
-        if (!page->useCanvasBackground)
-            page->backgroundPixmap = decode(page->backgroundImage);
-
-        const qint32 textCount = readInt(in);
-        for (qint32 t = 0; t < textCount && streamOk(); ++t) {
-            auto *text = new PageText;
-            readInt(in);
-            in >> text->geometry;
-            text->reserved = readInt(in);
-            readColor(in, text->color);
-            in >> text->font >> text->text;
-            text->id = nextComponentId();
-            page->texts.append(text);
-        }
-
-        const qint32 mediaCount = readInt(in);
-        for (qint32 m = 0; m < mediaCount && streamOk(); ++m) {
-            auto *media = new PageMedia;
-            readInt(in);
-            in >> media->geometry;
-            media->reserved = readInt(in);
-            media->kind = readInt(in);
-            in >> media->file >> media->hash;
-            media->rotationAxis = readInt(in);
-            in >> media->cameraPosition;
-            media->id = nextComponentId();
-            if (media->kind == MediaKind::Picture && !media->file.isEmpty())
-                media->pixmap = decode(media->file);
-            page->media.append(media);
-        }
-
-        in >> page->hasDubbing >> page->dubbingFile >> page->dubbingHash;
-
-        ControlButtonInfo &button = page->button;
-        readInt(in);
-        in >> button.geometry;
-        button.reserved = readInt(in);
-        readColor(in, button.textColor);
-        in >> button.font >> button.text >> button.image >> button.hoverImage;
-        button.style = readInt(in);
-        in >> button.visible;
-        button.id = nextComponentId();
-
-        readInt(in); // the stored revision means nothing in this run
-        m_pages.append(page.release());
+    m_canvas = canvas;
+    if (!m_canvas.backgroundImage.isEmpty())
+        m_canvas.backgroundPixmap = decodeAsset(m_canvas.backgroundImage);
+    for (auto &page : pages) {
+        adoptLoadedPage(*page);
+        m_pages.push_back(std::move(page));
     }
     return true;
+}
+
+// Ids in a file mean nothing in this run: a loaded page's components draw
+// fresh ones in stream order (texts, medium, button), and its pictures are
+// decoded from the project folder.
+void AppearScheme::adoptLoadedPage(RenderPage &page)
+{
+    if (!page.useCanvasBackground)
+        page.backgroundPixmap = decodeAsset(page.backgroundImage);
+    for (PageText &text : page.texts)
+        text.id = nextComponentId();
+    for (PageMedia &medium : page.media) {
+        medium.id = nextComponentId();
+        if (medium.kind == MediaKind::Picture && !medium.file.isEmpty())
+            medium.pixmap = decodeAsset(medium.file);
+    }
+    page.button.id = nextComponentId();
+}
+
+// Names that could reach outside the project folder are not read at all; a
+// picture that cannot be used stays null, as a missing one does.
+QPixmap AppearScheme::decodeAsset(const QString &name) const
+{
+    QPixmap pixmap;
+    const QString path = assetPath(name);
+    if (!path.isEmpty())
+        loadPixmapFile(pixmap, path);
+    return pixmap;
 }
 
 bool AppearScheme::writeProjectFile() const
@@ -600,8 +453,8 @@ bool AppearScheme::readProjectFile()
 {
     if (!isLocated())
         return false;
-    QFile file(projectFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, projectFilePath()))
         return false;
     const QByteArray bytes = file.readAll();
     file.close();
@@ -614,13 +467,13 @@ bool AppearScheme::readProjectFile()
 
 void AppearScheme::ensureFolder() const
 {
-    if (!m_projectDir.isEmpty() && !QFileInfo::exists(m_projectDir))
-        QDir().mkpath(m_projectDir);
+    if (!m_location.dir.isEmpty() && !QFileInfo::exists(m_location.dir))
+        QDir().mkpath(m_location.dir);
 }
 
 QString AppearScheme::folderPath(const QString &name) const
 {
-    return m_projectDir + QLatin1Char('/') + name;
+    return m_location.dir + QLatin1Char('/') + name;
 }
 
 QString AppearScheme::resolvePath(const QString &storedPath) const
@@ -634,7 +487,7 @@ QString AppearScheme::resolvePath(const QString &storedPath) const
 
 QString AppearScheme::assetPath(const QString &name) const
 {
-    if (!isPlainFileName(name) || m_projectDir.isEmpty())
+    if (!isPlainFileName(name) || m_location.dir.isEmpty())
         return QString();
     const QString path = folderPath(name);
     const QFileInfo info(path);
@@ -643,7 +496,7 @@ QString AppearScheme::assetPath(const QString &name) const
         // read or copy a file elsewhere.
         const QString target = info.canonicalFilePath();
         if (!target.isEmpty() &&
-            QFileInfo(target).absolutePath() != QDir(m_projectDir).canonicalPath())
+            QFileInfo(target).absolutePath() != QDir(m_location.dir).canonicalPath())
             return QString();
     }
     return path;
@@ -651,28 +504,44 @@ QString AppearScheme::assetPath(const QString &name) const
 
 QString AppearScheme::uniqueAssetName(const QString &sourcePath) const
 {
-    return freshId() + QLatin1Char('.') + QFileInfo(sourcePath).suffix().toLower();
+    QString suffix = QFileInfo(sourcePath).suffix().toLower();
+    // Linux allows ':' and '\' in a suffix, but stored names holding them are
+    // refused on reading (they are separators in projects made on Windows):
+    // such a copy would be lost on reopening. The copy goes without suffix,
+    // as for a source that has none; pictures are recognised by content.
+    if (!isPlainFileName(suffix))
+        suffix.clear();
+    return freshId() + QLatin1Char('.') + suffix;
 }
 
-bool AppearScheme::importAsset(const QString &sourcePath, bool decodePicture, QString *newName,
-                               QPixmap **newPixmap)
+// The one import sequence of every asset: hash, decode (pictures), copy under
+// a fresh name, then put the copy in the slot and mark the slot's earlier
+// copy obsolete. Nothing changes unless the copy succeeded.
+AppearScheme::AssetSwap AppearScheme::swapAsset(const QString &sourcePath, const AssetSlot &slot)
 {
-    std::unique_ptr<QPixmap> pixmap;
-    if (decodePicture) {
-        pixmap.reset(new QPixmap);
-        if (!loadPixmapFile(*pixmap, sourcePath))
-            return false;
-    }
+    const QString hash = fileMd5(sourcePath);
+    if (hash.isEmpty())
+        return AssetSwap::Failed;
+    if (slot.held && hash == slot.hash && (!slot.picture || !slot.picture->isNull()))
+        return AssetSwap::Unchanged;
+    QPixmap decoded;
+    if (slot.picture && !loadPixmapFile(decoded, sourcePath))
+        return AssetSwap::Failed;
     ensureFolder();
     const QString name = uniqueAssetName(sourcePath);
     const QString destination = folderPath(name);
     if (!copyFileReplacing(sourcePath, destination))
-        return false;
+        return AssetSwap::Failed;
     m_addedFiles.append(destination);
-    *newName = name;
-    if (newPixmap)
-        *newPixmap = pixmap.release();
-    return true;
+
+    const QString old = slot.held ? slot.name : QString();
+    slot.name = name;
+    slot.hash = hash;
+    if (slot.picture)
+        *slot.picture = decoded;
+    if (!old.isEmpty())
+        markObsolete(old);
+    return AssetSwap::Replaced;
 }
 
 void AppearScheme::markObsolete(const QString &name)
@@ -686,9 +555,9 @@ void AppearScheme::markObsolete(const QString &name)
 bool AppearScheme::isOwnedFile(const QString &path) const
 {
     const QFileInfo info(path);
-    return isPlainFileName(info.fileName()) && !m_projectDir.isEmpty() &&
+    return isPlainFileName(info.fileName()) && !m_location.dir.isEmpty() &&
            QDir::cleanPath(info.absolutePath()) ==
-               QDir::cleanPath(QFileInfo(m_projectDir).absoluteFilePath());
+               QDir::cleanPath(QFileInfo(m_location.dir).absoluteFilePath());
 }
 
 QStringList AppearScheme::referencedNames() const
@@ -698,14 +567,14 @@ QStringList AppearScheme::referencedNames() const
         if (!name.isEmpty())
             names.append(name);
     };
-    add(m_canvas->backgroundImage);
-    for (const RenderPage *page : m_pages) {
+    add(m_canvas.backgroundImage);
+    for (const auto &page : m_pages) {
         if (!page->useCanvasBackground)
             add(page->backgroundImage);
         if (page->hasDubbing)
             add(page->dubbingFile);
-        for (const PageMedia *media : page->media)
-            add(media->file);
+        for (const PageMedia &medium : page->media)
+            add(medium.file);
     }
     return names;
 }
@@ -732,8 +601,8 @@ void AppearScheme::commitFiles(bool keep)
     m_addedFiles.clear();
     // Only a folder this document made up is removed as a whole; a folder
     // handed in by the caller may be the user's own.
-    if (!keep && !isLocated() && m_temporaryFolder)
-        removeDirectory(m_projectDir);
+    if (!keep && !isLocated() && m_location.temporaryFolder)
+        removeDirectory(m_location.dir);
 }
 
 bool AppearScheme::save()
@@ -756,65 +625,55 @@ bool AppearScheme::saveAs(const QString &projectFile)
         return false;
     const QString destination = joinPath(info.absolutePath(), baseName);
 
-    if (m_projectDir.trimmed().isEmpty()) {
+    const Location before = m_location;
+    bool moved = false;
+    if (m_location.dir.trimmed().isEmpty()) {
         setLocation(projectFile);
-        if (!writeProjectFile()) {
-            m_hasLocation = false;
-            m_projectDir.clear();
-            m_projectName.clear();
+    } else if (m_location.dir == destination || isSameFile(m_location.dir, destination)) {
+        // Same folder, however spelled (letter case on a case-insensitive
+        // disk, a link): save in place. Copying a folder onto itself would
+        // delete it.
+        m_location.hasLocation = true;
+        m_location.temporaryFolder = false;
+        if (m_location.name.isEmpty())
+            m_location.name = baseName;
+    } else {
+        if (!copyDirectory(m_location.dir, destination, true))
             return false;
-        }
-        commitFiles(true);
-        return true;
+        setLocation(projectFile);
+        moved = true;
     }
-
-    // Same folder, however spelled (letter case on a case-insensitive disk, a
-    // link): save in place. Copying a folder onto itself would delete it.
-    if (m_projectDir == destination || isSameFile(m_projectDir, destination)) {
-        const bool wasLocated = m_hasLocation;
-        const QString oldName = m_projectName;
-        m_hasLocation = true;
-        m_temporaryFolder = false;
-        if (m_projectName.isEmpty())
-            m_projectName = baseName;
-        if (!writeProjectFile()) {
-            m_hasLocation = wasLocated;
-            m_projectName = oldName;
-            return false;
-        }
-        commitFiles(true);
-        return true;
-    }
-
-    const QString oldDir = m_projectDir;
-    const QString oldName = m_projectName;
-    const bool oldLocated = m_hasLocation;
-    const bool oldTemporary = m_temporaryFolder;
-    if (!copyDirectory(oldDir, destination, true))
-        return false;
-    setLocation(projectFile);
+    // Files are settled only once the new project file is on disk; until
+    // then the document still belongs where it was.
     if (!writeProjectFile()) {
-        m_projectDir = oldDir;
-        m_projectName = oldName;
-        m_hasLocation = oldLocated;
-        m_temporaryFolder = oldTemporary;
+        m_location = before;
         return false;
     }
+    if (moved)
+        settleFilesAfterMove(before);
+    else
+        commitFiles(true);
+    return true;
+}
 
-    // The new folder drops the copies the new project file no longer names.
+// After a move, the new folder drops the copies the new project file no
+// longer names, and the old folder goes back to what its own project file
+// names (or goes altogether when it was a temporary one).
+void AppearScheme::settleFilesAfterMove(const Location &old)
+{
     const QStringList referenced = referencedNames();
     for (const QString &path : qAsConst(m_obsoleteFiles)) {
         const QString name = QFileInfo(path).fileName();
         if (isPlainFileName(name) && !referenced.contains(name))
             QFile::remove(folderPath(name));
     }
-    if (oldTemporary && !oldLocated) {
-        removeDirectory(oldDir);
-    } else if (oldLocated) {
+    if (old.temporaryFolder && !old.hasLocation) {
+        removeDirectory(old.dir);
+    } else if (old.hasLocation) {
         // The old project file stays as it was, so its folder keeps what it
         // names: the replaced copies stay, the copies made since its last
         // save (which it never named) go.
-        const QString oldRoot = QDir::cleanPath(QFileInfo(oldDir).absoluteFilePath());
+        const QString oldRoot = QDir::cleanPath(QFileInfo(old.dir).absoluteFilePath());
         for (const QString &path : qAsConst(m_addedFiles)) {
             const QFileInfo added(path);
             if (isPlainFileName(added.fileName()) &&
@@ -824,7 +683,6 @@ bool AppearScheme::saveAs(const QString &projectFile)
     }
     m_obsoleteFiles.clear();
     m_addedFiles.clear();
-    return true;
 }
 
 // ---------------------------------------------------------------- diagnostics
@@ -832,23 +690,23 @@ bool AppearScheme::saveAs(const QString &projectFile)
 void AppearScheme::dump() const
 {
     qDebug() << "Print AppearScheme info...";
-    qDebug() << "canvas:" << m_canvas->size << m_canvas->ratio << m_canvas->backgroundColor
-             << m_canvas->backgroundImage << m_canvas->backgroundImageHash
-             << static_cast<const void *>(m_canvas->backgroundPixmap);
+    qDebug() << "canvas:" << m_canvas.size << m_canvas.ratio << m_canvas.backgroundColor
+             << m_canvas.backgroundImage << m_canvas.backgroundImageHash
+             << pixmapAddress(m_canvas.backgroundPixmap);
     qDebug() << "renderPages:" << m_pages.size();
-    for (int i = 0; i < m_pages.size(); ++i) {
-        const RenderPage *page = m_pages.at(i);
+    for (int i = 0; i < pageCount(); ++i) {
+        const RenderPage *page = m_pages.at(size_t(i)).get();
         qDebug() << "renderPage..............................:" << i << page->kind << page->id
                  << page->name << page->backgroundColor;
         qDebug() << "background:" << (page->useCanvasBackground ? "true" : "false");
         qDebug() << "background:" << page->backgroundImage;
         qDebug() << "background:" << page->backgroundImageHash;
-        qDebug() << "background:" << static_cast<const void *>(page->backgroundPixmap);
+        qDebug() << "background:" << pixmapAddress(page->backgroundPixmap);
         qDebug() << "Total texts:..." << page->texts.size();
         for (int t = 0; t < page->texts.size(); ++t) {
-            const PageText *text = page->texts.at(t);
-            qDebug() << "Text:..." << t << text->id << text->geometry << text->reserved
-                     << text->color << text->font << text->text;
+            const PageText &text = page->texts.at(t);
+            qDebug() << "Text:..." << t << text.id << text.geometry << text.reserved << text.color
+                     << text.font << text.text;
         }
         qDebug() << "Dubbing:..." << page->hasDubbing << page->dubbingFile << page->dubbingHash;
         const ControlButtonInfo &b = page->button;

@@ -1,5 +1,4 @@
-#ifndef SCHEME_APPEARSCHEME_H
-#define SCHEME_APPEARSCHEME_H
+#pragma once
 
 #include "scheme/controlbuttoninfo.h"
 #include "scheme/pagemedia.h"
@@ -8,23 +7,24 @@
 #include "scheme/schemecanvas.h"
 #include "scheme/schemekinds.h"
 
-#include <QAtomicInt>
 #include <QByteArray>
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
-class QAbstractButton;
-class QLabel;
+#include <memory>
+#include <vector>
+
 class QPixmap;
-class QPlainTextEdit;
-class QWidget;
 
 // The project document shared by the designer and the player: the canvas, the
 // ordered pages with their records, and the project folder holding private
-// copies of the pictures, videos and audio files. Plain data: widgets appear
-// only as sources of geometry, colour, font and text.
+// copies of the pictures, videos and audio files. Plain values: it knows no
+// widgets; the designer's widgets reach it through pages/schemewidgets.h.
+//
+// Decoded pictures are QPixmaps held in the records, so a document is made
+// and used on the GUI thread once the application object exists.
 //
 // Imports copy assets into the project folder at once; files replaced or
 // removed are only deleted when the project is saved (commitFiles(true)), and
@@ -32,6 +32,8 @@ class QWidget;
 class AppearScheme
 {
 public:
+    using PageList = std::vector<std::unique_ptr<RenderPage>>;
+
     // From a project file path ("<folder>/<name>.lmra"); an empty path gives a
     // new project in a fresh temporary folder (not created on disk yet).
     explicit AppearScheme(const QString &projectFile = QString());
@@ -41,19 +43,22 @@ public:
     AppearScheme(const AppearScheme &) = delete;
     AppearScheme &operator=(const AppearScheme &) = delete;
 
-    // Releases every record and the counter; the document is not used afterwards.
+    // Releases every record and resets the canvas and the counter; the
+    // document is not used afterwards.
     void clear();
 
     // Queries
-    bool hasLocation() const { return m_hasLocation; }
+    bool hasLocation() const { return m_location.hasLocation; }
     bool isLocated() const;
     QString projectFilePath() const;
-    QString projectDir() const { return m_projectDir; }
-    QString projectName() const { return m_projectName; }
-    SchemeCanvas *canvas() const { return m_canvas; }
-    int pageCount() const { return m_pages.size(); }
-    RenderPage *page(int index) const { return m_pages.at(index); }
-    const QVector<RenderPage *> &pages() const { return m_pages; }
+    QString projectDir() const { return m_location.dir; }
+    QString projectName() const { return m_location.name; }
+    SchemeCanvas *canvas() { return &m_canvas; }
+    const SchemeCanvas *canvas() const { return &m_canvas; }
+    int pageCount() const { return int(m_pages.size()); }
+    // The page stays where it is until removePage, whatever else changes.
+    RenderPage *page(int index) const { return m_pages.at(size_t(index)).get(); }
+    const PageList &pages() const { return m_pages; }
     int pageCountOfKind(int kind) const;
     int modelPageCount() const { return pageCountOfKind(RenderPageKind::Model); }
     QStringList obsoleteFiles() const { return m_obsoleteFiles; }
@@ -66,38 +71,42 @@ public:
 
     // Pages
     RenderPage *createPage(int kind, const QString &name);
-    // Takes the page out of the document; the caller owns it afterwards.
-    // Null when no page has that id.
-    RenderPage *removePage(const QString &pageId);
+    // Takes the page out of the document and hands it over; null when no page
+    // has that id.
+    std::unique_ptr<RenderPage> removePage(const QString &pageId);
     void setPageBackgroundColor(RenderPage *page, const QColor &color);
     bool setPageBackgroundImage(RenderPage *page, const QString &picturePath);
 
     // Text boxes
-    bool addText(RenderPage *page, const QPlainTextEdit *edit);
+    // Appends text's geometry, colour, font and text under a fresh id
+    // (its own id and reserved value are not used).
+    bool addText(RenderPage *page, const PageText &text);
     void clearTexts(RenderPage *page);
 
     // Dubbing
     bool setDubbing(RenderPage *page, const QString &audioPath);
     void removeDubbing(RenderPage *page);
 
-    // Main medium
-    bool setPicture(RenderPage *page, const QLabel *label, const QString &picturePath);
-    bool setVideo(RenderPage *page, const QWidget *videoWidget, const QString &videoPath);
-    bool setModel(RenderPage *page, const QWidget *modelView, const QString &modelPath);
-    void updateMediaGeometry(RenderPage *page, const QWidget *widget);
+    // Main medium; geometry is the medium's rectangle on the canvas.
+    bool setPicture(RenderPage *page, const QRect &geometry, const QString &picturePath);
+    bool setVideo(RenderPage *page, const QRect &geometry, const QString &videoPath);
+    bool setModel(RenderPage *page, const QRect &geometry, const QString &modelPath);
+    void updateMediaGeometry(RenderPage *page, const QRect &geometry);
     bool setModelCamera(RenderPage *page, float x, float y, float z);
     bool setModelRotationAxis(RenderPage *page, int axis);
     void removeMedia(RenderPage *page);
 
     // Control button
-    void saveControlButton(RenderPage *page, const QAbstractButton *button);
-    void setControlButton(RenderPage *page, const QAbstractButton *button, int style,
+    void saveControlButton(RenderPage *page, const ControlButtonFace &face);
+    void setControlButton(RenderPage *page, const ControlButtonFace &face, int style,
                           const QString &image, const QString &hoverImage);
     void clearControlButton(RenderPage *page);
 
     // Stream and project file
     QByteArray serialize() const;
-    // Fills a freshly constructed document; false only for empty input.
+    // Fills a freshly constructed document. False, with the document left as
+    // it was, for empty input, another format, or a stream that is damaged
+    // (ends early or holds values no writer makes).
     bool deserialize(const QByteArray &bytes);
     bool writeProjectFile() const;
     bool readProjectFile();
@@ -119,27 +128,50 @@ public:
     void dump() const;
 
 private:
-    int nextComponentId();
+    // Where the project lives; saveAs changes it as a whole and puts it back
+    // as a whole when the project file cannot be written.
+    struct Location
+    {
+        bool hasLocation = false;
+        // True while dir is a temporary folder this document made up; only
+        // such a folder is ever removed as a whole.
+        bool temporaryFolder = false;
+        QString dir;
+        QString name;
+    };
+
+    // One place in a record that names an imported copy.
+    struct AssetSlot
+    {
+        QString &name;
+        QString &hash;
+        QPixmap *picture; // the decoded picture for pictures, null for audio and video
+        bool held;        // the slot's current name is an asset of this record
+    };
+    enum class AssetSwap
+    {
+        Failed,
+        Unchanged,
+        Replaced
+    };
+
+    int nextComponentId() { return m_componentCounter++; }
     QString uniqueAssetName(const QString &sourcePath) const;
-    bool setFileMedium(RenderPage *page, const QWidget *widget, const QString &path, int kind);
-    bool importAsset(const QString &sourcePath, bool decodePicture, QString *newName,
-                     QPixmap **newPixmap);
+    AssetSwap swapAsset(const QString &sourcePath, const AssetSlot &slot);
+    bool setFileMedium(RenderPage *page, const QRect &geometry, const QString &path, int kind);
+    QPixmap decodeAsset(const QString &name) const;
+    void adoptLoadedPage(RenderPage &page);
     void markObsolete(const QString &name);
     bool isOwnedFile(const QString &path) const;
     QStringList referencedNames() const;
     void setLocation(const QString &projectFile);
+    void settleFilesAfterMove(const Location &old);
 
-    bool m_hasLocation = false;
-    // True while projectDir is a temporary folder this document made up; only
-    // such a folder is ever removed as a whole.
-    bool m_temporaryFolder = false;
-    QString m_projectDir;
-    QString m_projectName;
-    SchemeCanvas *m_canvas = nullptr;
-    QVector<RenderPage *> m_pages;
-    QAtomicInt *m_componentCounter = nullptr;
+    Location m_location;
+    SchemeCanvas m_canvas;
+    PageList m_pages;
+    // Component ids of this run; everything runs on the GUI thread.
+    int m_componentCounter = 1;
     QStringList m_obsoleteFiles;
     QStringList m_addedFiles;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEME_CONTROLBUTTONINFO_H
-#define SCHEME_CONTROLBUTTONINFO_H
+#pragma once
 
 #include <QColor>
 #include <QFont>
@@ -22,4 +21,12 @@ struct ControlButtonInfo
     bool visible = false;
 };
 
-#endif
+// What the designer's button shows: the part of ControlButtonInfo that is
+// copied from the button whenever it is saved.
+struct ControlButtonFace
+{
+    QRect geometry;
+    QColor textColor; // the caption colour (the button's ButtonText)
+    QFont font;
+    QString text;
+};

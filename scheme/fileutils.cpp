@@ -1,25 +1,92 @@
 #include "scheme/fileutils.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <QStandardPaths>
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+namespace {
+
+constexpr int CopyChunk = 1 << 16;
+
+// Copies an open source into a new file; an existing destination (or a link
+// planted there meanwhile) makes it fail instead of being written through.
+bool copyOpenFile(QFile &source, const QString &sourcePath, const QString &destination)
+{
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const qint64 n = source.read(chunk.data(), chunk.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (out.write(chunk.constData(), n) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (!out.flush())
+        ok = false;
+    out.close();
+    if (!ok) {
+        out.remove();
+        return false;
+    }
+    // As QFile::copy does: the copy keeps the source's permissions.
+    out.setPermissions(QFileInfo(sourcePath).permissions());
+    return true;
+}
+
+} // namespace
+
+bool openRegularFile(QFile &file, const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    file.setFileName(path);
+#ifdef Q_OS_WIN
+    return file.open(QIODevice::ReadOnly);
+#else
+    // The name may be swapped for a FIFO between the check above and the
+    // open: open without blocking and check what was actually opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // From here the QFile owns the descriptor, also when open fails.
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#endif
+}
 
 QString fileMd5(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return QString();
     // Videos can be gigabytes: hash in chunks instead of reading the file at once.
     QCryptographicHash hash(QCryptographicHash::Md5);
-    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(chunk.data(), chunk.size());
         if (n < 0)
@@ -36,11 +103,16 @@ bool copyFileReplacing(const QString &source, const QString &destination)
     // Removing the destination first would delete the source itself.
     if (isSameFile(source, destination))
         return true;
+    // The source is opened first: a source that cannot be read leaves the
+    // destination as it was.
+    QFile in;
+    if (!openRegularFile(in, source))
+        return false;
     if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
         if (!QFile::remove(destination))
             return false;
     }
-    return QFile::copy(source, destination);
+    return copyOpenFile(in, source, destination);
 }
 
 static bool copyDirectoryInto(const QString &source, const QString &destination, bool overwrite,
@@ -109,13 +181,22 @@ bool removeDirectory(const QString &folder)
 
 bool loadPixmapFile(QPixmap &pixmap, const QString &path)
 {
-    if (pixmap.load(path))
-        return true;
-    // The suffix may not match the content (a PNG saved as .jpg).
-    QFile file(path);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
+    pixmap = QPixmap();
+    QFile file;
+    if (!openRegularFile(file, path))
+        return false;
+    const QByteArray content = file.readAll();
+    file.close();
+    // First as QPixmap::load would, with the format the suffix names; then by
+    // content alone, since the suffix may not match it (a PNG saved as .jpg).
+    QBuffer buffer;
+    buffer.setData(content);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    const QImage image = reader.read();
+    if (!image.isNull()) {
+        pixmap = QPixmap::fromImage(image);
+        return !pixmap.isNull();
+    }
     return pixmap.loadFromData(content);
 }
 

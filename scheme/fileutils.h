@@ -1,16 +1,22 @@
-#ifndef SCHEME_FILEUTILS_H
-#define SCHEME_FILEUTILS_H
+#pragma once
 
 #include <QString>
 
+class QFile;
 class QPixmap;
 
+// Opens path read-only only when it names a regular file (through links):
+// a FIFO or device named like a picture or project would block a read
+// forever. False, with nothing opened, for anything else.
+bool openRegularFile(QFile &file, const QString &path);
+
 // MD5 of the whole file as 32 lower-case hex digits; empty when the file
-// cannot be opened or read. Reads in chunks, so memory stays bounded.
+// is not a regular file or cannot be read. Reads in chunks, so memory stays
+// bounded.
 QString fileMd5(const QString &path);
 
-// Copies source to destination, removing an existing destination first.
-// Copying a file onto itself leaves it as it is and succeeds.
+// Copies source (a regular file) to destination, removing an existing
+// destination first. Copying a file onto itself leaves it as it is and succeeds.
 bool copyFileReplacing(const QString &source, const QString &destination);
 
 // Recursive copy. The destination folder is created (one level). Existing
@@ -22,8 +28,8 @@ bool copyDirectory(const QString &source, const QString &destination, bool overw
 // True when the folder is gone (or never existed); false for an empty path.
 bool removeDirectory(const QString &folder);
 
-// Loads a picture, first with the format Qt detects from the file, then from
-// the file's content.
+// Loads a picture from a regular file, first with the format its suffix
+// names, then by content. On failure the pixmap is null.
 bool loadPixmapFile(QPixmap &pixmap, const QString &path);
 
 // True when both paths name the same existing file system object (same
@@ -41,5 +47,3 @@ QString schemeTempRoot();
 
 // Whether the temporary folder actually used can be created and written.
 bool isTempDirWritable();
-
-#endif

@@ -1,20 +1,13 @@
-#ifndef SCHEME_PAGEMEDIA_H
-#define SCHEME_PAGEMEDIA_H
+#pragma once
 
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QVector3D>
 
-class QPixmap;
-
 // The main medium of a page: a model, a picture or a video (MediaKind).
 struct PageMedia
 {
-    PageMedia() = default;
-    ~PageMedia();
-    PageMedia(const PageMedia &) = delete;
-    PageMedia &operator=(const PageMedia &) = delete;
-
     int id = 0;
     QRect geometry;
     int reserved = 0;
@@ -22,10 +15,8 @@ struct PageMedia
     // Picture and video: the copy's file name inside the project folder.
     // Model: the path exactly as the user chose it (models are not copied).
     QString file;
-    QString hash;              // empty for a model
-    QPixmap *pixmap = nullptr; // picture only; owned, run time only
-    int rotationAxis = 0;      // model only: 1 about Y, 0 about X
-    QVector3D cameraPosition;  // model only
+    QString hash;             // empty for a model
+    QPixmap pixmap;           // picture only, null when none could be decoded; run time only
+    int rotationAxis = 0;     // model only: 1 about Y, 0 about X
+    QVector3D cameraPosition; // model only
 };
-
-#endif

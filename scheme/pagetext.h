@@ -1,5 +1,4 @@
-#ifndef SCHEME_PAGETEXT_H
-#define SCHEME_PAGETEXT_H
+#pragma once
 
 #include <QColor>
 #include <QFont>
@@ -16,5 +15,3 @@ struct PageText
     QFont font;
     QString text;
 };
-
-#endif

@@ -1,31 +1,20 @@
-#ifndef SCHEME_RENDERPAGE_H
-#define SCHEME_RENDERPAGE_H
+#pragma once
 
 #include "scheme/controlbuttoninfo.h"
 #include "scheme/pagemedia.h"
 #include "scheme/pagetext.h"
 
 #include <QColor>
-#include <QList>
+#include <QPixmap>
 #include <QString>
+#include <QVector>
 
-class QPixmap;
-
-// One page of the presentation. The page owns its texts, its medium and its
-// own background picture; deleting a page (after AppearScheme::removePage
-// handed it over) releases them all.
+// One page of the presentation, holding its texts, medium and pictures by
+// value. The document keeps pages behind stable pointers, so a RenderPage *
+// stays valid while the page is in the document; pointers into texts or
+// media do not survive a change of those lists.
 struct RenderPage
 {
-    RenderPage() = default;
-    ~RenderPage();
-    RenderPage(const RenderPage &) = delete;
-    RenderPage &operator=(const RenderPage &) = delete;
-
-    // Destroys all text records.
-    void deleteTexts();
-    // Destroys all medium records with their pictures.
-    void deleteMedia();
-
     int kind = 0;
     QString id; // 32 lower-case hex digits, kept across save and load
     QString name;
@@ -33,14 +22,12 @@ struct RenderPage
     bool useCanvasBackground = true;
     QString backgroundImage;
     QString backgroundImageHash;
-    QPixmap *backgroundPixmap = nullptr; // owned; only while !useCanvasBackground
-    QList<PageText *> texts;             // owned, in creation order
-    QList<PageMedia *> media;            // owned, zero or one record
+    QPixmap backgroundPixmap; // only while !useCanvasBackground; null when none
+    QVector<PageText> texts;  // in creation order
+    QVector<PageMedia> media; // zero or one record
     bool hasDubbing = false;
     QString dubbingFile;
     QString dubbingHash;
     ControlButtonInfo button;
     int revision = 0; // run time only
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEME_SCHEMEKINDS_H
-#define SCHEME_SCHEMEKINDS_H
+#pragma once
 
 #include <QString>
 
@@ -21,5 +20,3 @@ constexpr int Model = 0;
 constexpr int Picture = 1;
 constexpr int Video = 2;
 } // namespace MediaKind
-
-#endif

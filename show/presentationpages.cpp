@@ -173,13 +173,13 @@ void PresentationPages::addControlButtons(QWidget *inner, double s)
 void PresentationPages::addTexts(QWidget *inner, const RenderPage &page, double s)
 {
     RenderPageUserData *data = RenderPageUserData::of(inner);
-    for (const PageText *text : page.texts) {
+    for (const PageText &text : page.texts) {
         QPlainTextEdit *edit =
-            PageFactory::createTextBox(*text, scaleCanvasFont(text->font, s), true, inner);
-        edit->setGeometry(scaleCanvasRect(text->geometry, s, ScaleRounding::Truncate));
+            PageFactory::createTextBox(text, scaleCanvasFont(text.font, s), true, inner);
+        edit->setGeometry(scaleCanvasRect(text.geometry, s, ScaleRounding::Truncate));
         edit->show();
         edit->lower();
-        data->texts.append({edit, text->geometry, text->font});
+        data->texts.append({edit, text.geometry, text.font});
     }
 }
 
@@ -203,19 +203,19 @@ void PresentationPages::addMainMedium(QWidget *inner, const RenderPage &page, do
 {
     if (page.media.isEmpty())
         return;
-    const PageMedia *media = page.media.first();
+    const PageMedia &media = page.media.first();
     RenderPageUserData *data = RenderPageUserData::of(inner);
     if (page.kind == RenderPageKind::ImageText) {
         QLabel *picture = PageFactory::pictureLabel(inner);
-        data->media.append({picture, media->geometry});
-        picture->setGeometry(scaleCanvasRect(media->geometry, s, ScaleRounding::Truncate));
-        if (media->pixmap && !media->pixmap->isNull())
-            picture->setPixmap(*media->pixmap);
+        data->media.append({picture, media.geometry});
+        picture->setGeometry(scaleCanvasRect(media.geometry, s, ScaleRounding::Truncate));
+        if (!media.pixmap.isNull())
+            picture->setPixmap(media.pixmap);
         picture->lower();
     } else if (page.kind == RenderPageKind::Video) {
         QLabel *marker = PageFactory::videoMarker(inner);
-        data->media.append({marker, media->geometry});
-        marker->setGeometry(scaleCanvasRect(media->geometry, s, ScaleRounding::Truncate));
+        data->media.append({marker, media.geometry});
+        marker->setGeometry(scaleCanvasRect(media.geometry, s, ScaleRounding::Truncate));
         marker->lower();
     } else if (auto *view = qobject_cast<ZorbWidget *>(inner)) {
         loadModel(view, page);
@@ -226,7 +226,7 @@ void PresentationPages::loadModel(ZorbWidget *view, const RenderPage &page)
 {
     if (page.button.id != 0 && page.button.visible)
         view->setLoadingTextStyle(page.button.font, page.button.textColor);
-    const PageModelLoad load = loadPageModel(*view, *m_scheme, *page.media.first());
+    const PageModelLoad load = loadPageModel(*view, *m_scheme, page.media.first());
     if (load.result == PageModelLoad::Result::Loaded) {
         const bool rotating = view->camera()->isRotationTimerActive();
         view->camera()->setAutoRotate(false);
@@ -314,5 +314,5 @@ void PresentationPages::startVideo(QWidget *inner)
     const RenderPageUserData *data = RenderPageUserData::of(inner);
     if (!data || data->kind != RenderPageKind::Video || data->page->media.isEmpty())
         return;
-    m_videoHost->play(inner, m_scheme->assetPath(data->page->media.first()->file));
+    m_videoHost->play(inner, m_scheme->assetPath(data->page->media.first().file));
 }

@@ -1,5 +1,4 @@
-#ifndef LUMORA_SHOW_PROJECTDROP_H
-#define LUMORA_SHOW_PROJECTDROP_H
+#pragma once
 
 #include <QString>
 
@@ -12,5 +11,3 @@ bool isProjectFileName(const QString &fileName);
 // The local project file a drag carries in its first URL, or an empty string when the
 // drag is not a local project file.
 QString droppedProjectFile(const QMimeData *mime);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef LUMORA_SHOW_SCREENCAPTURE_H
-#define LUMORA_SHOW_SCREENCAPTURE_H
+#pragma once
 
 #include "dialogs/framelessdialog.h"
 
@@ -52,5 +51,3 @@ private:
     int m_option = 0;
     QString m_outputPath;
 };
-
-#endif

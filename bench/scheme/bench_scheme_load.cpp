@@ -1,12 +1,14 @@
-// Loads project files whose counts claim far more records than their bytes
-// hold, and prints how long each load took and the process's peak memory.
+// Loads project files and prints how long each load took and the process's
+// peak memory: damaged files whose counts claim far more records than their
+// bytes hold (they must be refused quickly, without allocating what they
+// claim), and a large well-formed project (it must load whole).
 //   build/bin/bench_scheme_load [folder]   (default: a temporary folder)
 #include "scheme/appearscheme.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -52,7 +54,42 @@ QByteArray claimingTexts(qint32 texts)
     return bytes;
 }
 
-bool measure(QTextStream &log, const QString &folder, const QString &label, const QByteArray &bytes)
+// Pages of every kind, each with texts, a medium and a button.
+QByteArray largeProject(int pages, int textsPerPage)
+{
+    AppearScheme doc(QStringLiteral("/nonexistent-bench"), QStringLiteral("bench"));
+    doc.setCanvasSize(1920, 1080, 16, 9);
+    doc.setCanvasBackgroundColor(Qt::white);
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPointSize(24);
+    for (int i = 0; i < pages; ++i) {
+        RenderPage *page = doc.createPage(i % 3, QStringLiteral("页面 %1").arg(i));
+        for (int t = 0; t < textsPerPage; ++t) {
+            PageText text;
+            text.geometry = QRect(10 * t, 20, 300, 40);
+            text.color = QColor(255, 0, 0);
+            text.font = font;
+            text.text = QStringLiteral("第 %1 段文字 paragraph").arg(t);
+            doc.addText(page, text);
+        }
+        if (page->kind == RenderPageKind::Model)
+            doc.setModel(page, QRect(0, 0, 1920, 1080), QStringLiteral("/models/m.obj"));
+        ControlButtonFace face;
+        face.geometry = QRect(80, 1000, 220, 60);
+        face.font = font;
+        face.textColor = Qt::white;
+        face.text = page->name;
+        doc.setControlButton(page, face, 1,
+                             QStringLiteral(":/res/dialog/controlButtons/button-01.png"),
+                             QStringLiteral(":/res/dialog/controlButtons/button-01.png"));
+    }
+    return doc.serialize();
+}
+
+// Writes bytes as a project file, loads it, and tells whether the load had
+// the expected outcome.
+bool measure(QTextStream &log, const QString &folder, const QString &label, const QByteArray &bytes,
+             bool shouldLoad)
 {
     const QString path = folder + QLatin1Char('/') + label + QStringLiteral(".lmra");
     QFile file(path);
@@ -64,15 +101,17 @@ bool measure(QTextStream &log, const QString &folder, const QString &label, cons
     QElapsedTimer timer;
     timer.start();
     AppearScheme doc(path);
-    const bool ok = doc.readProjectFile();
+    const bool loaded = doc.readProjectFile();
     const double ms = timer.nsecsElapsed() / 1e6;
     int texts = 0;
-    for (const RenderPage *page : doc.pages())
+    for (const auto &page : doc.pages())
         texts += page->texts.size();
-    log << label << ": file " << bytes.size() << " bytes, read " << (ok ? "ok" : "FAILED")
-        << ", pages " << doc.pageCount() << ", texts " << texts << ", load " << ms
-        << " ms, peak RSS " << peakRssKiB() << " KiB (before " << rssBefore << " KiB)\n";
-    return ok;
+    log << label << ": file " << bytes.size() << " bytes, " << (loaded ? "loaded" : "refused")
+        << (loaded == shouldLoad ? "" : " (UNEXPECTED)") << ", pages " << doc.pageCount()
+        << ", texts " << texts << ", load " << ms << " ms, peak RSS " << peakRssKiB()
+        << " KiB (before " << rssBefore << " KiB)\n";
+    log.flush();
+    return loaded == shouldLoad;
 }
 
 } // namespace
@@ -81,11 +120,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTextStream log(stdout);
     QTemporaryDir temp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    bool ok = measure(log, folder, QStringLiteral("pages-2e9"), claimingPages(2000000000));
-    ok = measure(log, folder, QStringLiteral("texts-2e9"), claimingTexts(2000000000)) && ok;
+    bool ok = measure(log, folder, QStringLiteral("pages-2e9"), claimingPages(2000000000), false);
+    ok = measure(log, folder, QStringLiteral("texts-2e9"), claimingTexts(2000000000), false) && ok;
+    ok = measure(log, folder, QStringLiteral("large-300x20"), largeProject(300, 20), true) && ok;
     return ok ? 0 : 1;
 }

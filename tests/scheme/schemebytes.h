@@ -1,5 +1,4 @@
-#ifndef TESTS_SCHEME_SCHEMEBYTES_H
-#define TESTS_SCHEME_SCHEMEBYTES_H
+#pragma once
 
 #include <QByteArray>
 #include <QDataStream>
@@ -78,5 +77,3 @@ public:
 private:
     QByteArray m_bytes;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_SCHEME_SCHEMEFIXTURES_H
-#define TESTS_SCHEME_SCHEMEFIXTURES_H
+#pragma once
 
 #include <QColor>
 #include <QDir>
@@ -33,5 +32,3 @@ inline QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
-
-#endif

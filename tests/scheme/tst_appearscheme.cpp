@@ -3,9 +3,6 @@
 #include "scheme/fileutils.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -54,7 +51,7 @@ void TestAppearScheme::newDocumentDefaults()
     QCOMPARE(doc.canvas()->ratio, QSize(-1, -1));
     QVERIFY(!doc.canvas()->backgroundColor.isValid());
     QVERIFY(doc.canvas()->backgroundImage.isEmpty());
-    QVERIFY(!doc.canvas()->backgroundPixmap);
+    QVERIFY(doc.canvas()->backgroundPixmap.isNull());
     QCOMPARE(doc.canvas()->revision, 0);
     QCOMPARE(doc.pageCount(), 0);
     QVERIFY(doc.obsoleteFiles().isEmpty());
@@ -76,9 +73,8 @@ void TestAppearScheme::newDocumentDefaults()
 
     // The first component id is 1.
     RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("p"));
-    QWidget view;
-    QVERIFY(doc.setModel(page, &view, QStringLiteral("/m.obj")));
-    QCOMPARE(page->media.first()->id, 1);
+    QVERIFY(doc.setModel(page, QRect(), QStringLiteral("/m.obj")));
+    QCOMPARE(page->media.first().id, 1);
 }
 
 void TestAppearScheme::constructionFromPath_data()
@@ -181,14 +177,17 @@ void TestAppearScheme::removePage()
     QVERIFY(!doc.removePage(a->id.toUpper()));
     QCOMPARE(doc.pageCount(), 2);
 
-    RenderPage *taken = doc.removePage(a->id);
-    QCOMPARE(taken, a);
+    QVERIFY(doc.addText(a, PageText()));
+    std::unique_ptr<RenderPage> taken = doc.removePage(a->id);
+    QCOMPARE(taken.get(), a);
     QCOMPARE(doc.pageCount(), 1);
     QCOMPARE(doc.page(0), b);
-    // The caller owns the page now, with its records.
-    taken->texts.append(new PageText);
-    taken->media.append(new PageMedia);
-    delete taken;
+    // The caller owns the page now, with its records; the document no longer
+    // reaches it.
+    QCOMPARE(taken->texts.size(), 1);
+    doc.setCanvasBackgroundColor(Qt::red);
+    QVERIFY(taken->backgroundColor != QColor(Qt::red));
+    QCOMPARE(b->backgroundColor, QColor(Qt::red));
 }
 
 void TestAppearScheme::canvasOperations()
@@ -223,51 +222,50 @@ void TestAppearScheme::addAndClearTexts()
 {
     AppearScheme doc;
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
-    QPlainTextEdit edit;
-    edit.setGeometry(12, 34, 200, 80);
-    QPalette palette = edit.palette();
-    palette.setColor(QPalette::Text, QColor(10, 200, 30));
-    edit.setPalette(palette);
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPointSize(30);
-    edit.setFont(font);
-    edit.setPlainText(QStringLiteral("第一行\nsecond line"));
+    PageText box;
+    box.id = 77;      // the document draws its own
+    box.reserved = 5; // always written as 0
+    box.geometry = QRect(12, 34, 200, 80);
+    box.color = QColor(10, 200, 30);
+    box.font = QFont(QStringLiteral("Microsoft YaHei"));
+    box.font.setPointSize(30);
+    box.text = QStringLiteral("第一行\nsecond line");
 
-    QVERIFY(doc.addText(page, &edit));
-    QVERIFY(doc.addText(page, &edit));
+    QVERIFY(doc.addText(page, box));
+    QVERIFY(doc.addText(page, box));
     QCOMPARE(page->texts.size(), 2);
-    const PageText *text = page->texts.first();
-    QCOMPARE(text->id, 1);
-    QCOMPARE(page->texts.at(1)->id, 2);
-    QCOMPARE(text->geometry, QRect(12, 34, 200, 80));
-    QCOMPARE(text->reserved, 0);
-    QCOMPARE(text->color, QColor(10, 200, 30));
-    QCOMPARE(text->font.family(), QStringLiteral("Microsoft YaHei"));
-    QCOMPARE(text->font.pointSize(), 30);
-    QCOMPARE(text->text, QStringLiteral("第一行\nsecond line"));
+    const PageText &text = page->texts.first();
+    QCOMPARE(text.id, 1);
+    QCOMPARE(page->texts.at(1).id, 2);
+    QCOMPARE(text.geometry, QRect(12, 34, 200, 80));
+    QCOMPARE(text.reserved, 0);
+    QCOMPARE(text.color, QColor(10, 200, 30));
+    QCOMPARE(text.font.family(), QStringLiteral("Microsoft YaHei"));
+    QCOMPARE(text.font.pointSize(), 30);
+    QCOMPARE(text.text, QStringLiteral("第一行\nsecond line"));
 
     doc.clearTexts(page);
     QVERIFY(page->texts.isEmpty());
     // Ids keep counting after a clear.
-    QVERIFY(doc.addText(page, &edit));
-    QCOMPARE(page->texts.first()->id, 3);
+    QVERIFY(doc.addText(page, box));
+    QCOMPARE(page->texts.first().id, 3);
+    // The texts are not part of the page's revision.
+    QCOMPARE(page->revision, 0);
 }
 
 void TestAppearScheme::controlButton()
 {
     AppearScheme doc;
     RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("p"));
-    QPushButton button(QStringLiteral("下一页"));
-    button.setGeometry(5, 6, 120, 40);
-    QPalette palette = button.palette();
-    palette.setColor(QPalette::ButtonText, QColor(200, 100, 0));
-    button.setPalette(palette);
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(22);
-    button.setFont(font);
+    ControlButtonFace face;
+    face.text = QStringLiteral("下一页");
+    face.geometry = QRect(5, 6, 120, 40);
+    face.textColor = QColor(200, 100, 0);
+    face.font = QFont(QStringLiteral("Microsoft YaHei"));
+    face.font.setPixelSize(22);
     const QString picture = QStringLiteral(":/res/dialog/controlButtons/button-03.png");
 
-    doc.setControlButton(page, &button, 3, picture, picture);
+    doc.setControlButton(page, face, 3, picture, picture);
     const ControlButtonInfo &info = page->button;
     QCOMPARE(info.id, 1);
     QVERIFY(info.visible);
@@ -279,23 +277,26 @@ void TestAppearScheme::controlButton()
     QCOMPARE(info.image, picture);
     QCOMPARE(info.hoverImage, picture);
 
-    // Saving again keeps the id.
-    button.setText(QStringLiteral("返回"));
-    doc.saveControlButton(page, &button);
+    // Saving again keeps the id and the pictures.
+    face.text = QStringLiteral("返回");
+    face.geometry = QRect(7, 8, 90, 30);
+    doc.saveControlButton(page, face);
     QCOMPARE(info.id, 1);
     QCOMPARE(info.text, QStringLiteral("返回"));
+    QCOMPARE(info.geometry, QRect(7, 8, 90, 30));
+    QCOMPARE(info.image, picture);
 
     // Clearing keeps geometry, colour, font and pictures; the next save draws a new id.
     doc.clearControlButton(page);
     QCOMPARE(info.id, 0);
     QVERIFY(!info.visible);
     QVERIFY(info.text.isEmpty());
-    QCOMPARE(info.geometry, QRect(5, 6, 120, 40));
+    QCOMPARE(info.geometry, QRect(7, 8, 90, 30));
     QCOMPARE(info.textColor, QColor(200, 100, 0));
     QCOMPARE(info.font.pixelSize(), 22);
     QCOMPARE(info.image, picture);
     QCOMPARE(info.style, 3);
-    doc.saveControlButton(page, &button);
+    doc.saveControlButton(page, face);
     QCOMPARE(info.id, 2);
     QVERIFY(info.visible);
 }
@@ -304,39 +305,37 @@ void TestAppearScheme::modelMedium()
 {
     AppearScheme doc;
     RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("p"));
-    QWidget view;
-    view.setGeometry(10, 10, 640, 480);
-    QVERIFY(doc.setModel(page, &view, QStringLiteral("/models/a.obj")));
+    QVERIFY(doc.setModel(page, QRect(10, 10, 640, 480), QStringLiteral("/models/a.obj")));
     QCOMPARE(page->media.size(), 1);
-    PageMedia *media = page->media.first();
-    QCOMPARE(media->id, 1);
-    QCOMPARE(media->kind, MediaKind::Model);
-    QCOMPARE(media->geometry, QRect(10, 10, 640, 480));
-    QCOMPARE(media->file, QStringLiteral("/models/a.obj"));
-    QVERIFY(media->hash.isEmpty());
-    QCOMPARE(media->rotationAxis, 1);
-    QCOMPARE(media->cameraPosition, QVector3D(0, 0, 3));
+    const PageMedia &media = page->media.first();
+    QCOMPARE(media.id, 1);
+    QCOMPARE(media.kind, MediaKind::Model);
+    QCOMPARE(media.geometry, QRect(10, 10, 640, 480));
+    QCOMPARE(media.file, QStringLiteral("/models/a.obj"));
+    QVERIFY(media.hash.isEmpty());
+    QCOMPARE(media.rotationAxis, 1);
+    QCOMPARE(media.cameraPosition, QVector3D(0, 0, 3));
+    QCOMPARE(page->revision, 1);
 
     QVERIFY(doc.setModelCamera(page, 1.f, 2.f, 5.f));
     QVERIFY(doc.setModelRotationAxis(page, 0));
-    QCOMPARE(media->cameraPosition, QVector3D(1, 2, 5));
-    QCOMPARE(media->rotationAxis, 0);
+    QCOMPARE(page->media.first().cameraPosition, QVector3D(1, 2, 5));
+    QCOMPARE(page->media.first().rotationAxis, 0);
 
-    view.setGeometry(0, 0, 100, 100);
-    media->reserved = 7;
-    doc.updateMediaGeometry(page, &view);
-    QCOMPARE(media->geometry, QRect(0, 0, 100, 100));
-    QCOMPARE(media->reserved, 0);
+    page->media.first().reserved = 7;
+    doc.updateMediaGeometry(page, QRect(0, 0, 100, 100));
+    QCOMPARE(page->media.first().geometry, QRect(0, 0, 100, 100));
+    QCOMPARE(page->media.first().reserved, 0);
+    QCOMPARE(page->revision, 1);
 
-    // Another model replaces the medium in place: same record, same id, the
-    // rotation axis and camera back to their defaults.
-    QVERIFY(doc.setModel(page, &view, QStringLiteral("relative/b.fbx")));
+    // Another model replaces the medium in place: same id, the rotation axis
+    // and camera back to their defaults.
+    QVERIFY(doc.setModel(page, QRect(0, 0, 100, 100), QStringLiteral("relative/b.fbx")));
     QCOMPARE(page->media.size(), 1);
-    QCOMPARE(page->media.first(), media);
-    QCOMPARE(media->id, 1);
-    QCOMPARE(media->file, QStringLiteral("relative/b.fbx"));
-    QCOMPARE(media->rotationAxis, 1);
-    QCOMPARE(media->cameraPosition, QVector3D(0, 0, 3));
+    QCOMPARE(page->media.first().id, 1);
+    QCOMPARE(page->media.first().file, QStringLiteral("relative/b.fbx"));
+    QCOMPARE(page->media.first().rotationAxis, 1);
+    QCOMPARE(page->media.first().cameraPosition, QVector3D(0, 0, 3));
 
     const int revision = page->revision;
     doc.removeMedia(page);
@@ -355,8 +354,7 @@ void TestAppearScheme::mediumWithoutPage()
     const int revision = page->revision;
     QVERIFY(!doc.setModelCamera(page, 1, 2, 3));
     QVERIFY(!doc.setModelRotationAxis(page, 0));
-    QWidget widget;
-    doc.updateMediaGeometry(page, &widget);
+    doc.updateMediaGeometry(page, QRect(1, 2, 3, 4));
     QVERIFY(page->media.isEmpty());
     QCOMPARE(page->revision, revision);
 }
@@ -376,16 +374,13 @@ void TestAppearScheme::nullArguments()
 {
     AppearScheme doc;
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
-    QLabel label;
-    QWidget widget;
-    QVERIFY(!doc.addText(nullptr, nullptr));
-    QVERIFY(!doc.addText(page, nullptr));
-    QVERIFY(!doc.setPicture(nullptr, &label, QStringLiteral("/x.png")));
-    QVERIFY(!doc.setPicture(page, nullptr, QStringLiteral("/x.png")));
-    QVERIFY(!doc.setPicture(page, &label, QString()));
-    QVERIFY(!doc.setVideo(page, nullptr, QStringLiteral("/x.mp4")));
-    QVERIFY(!doc.setModel(page, nullptr, QStringLiteral("/x.obj")));
-    QVERIFY(!doc.setModel(nullptr, &widget, QStringLiteral("/x.obj")));
+    const QRect geometry(1, 2, 30, 40);
+    QVERIFY(!doc.addText(nullptr, PageText()));
+    QVERIFY(!doc.setPicture(nullptr, geometry, QStringLiteral("/x.png")));
+    QVERIFY(!doc.setPicture(page, geometry, QString()));
+    QVERIFY(!doc.setVideo(nullptr, geometry, QStringLiteral("/x.mp4")));
+    QVERIFY(!doc.setVideo(page, geometry, QString()));
+    QVERIFY(!doc.setModel(nullptr, geometry, QStringLiteral("/x.obj")));
     QVERIFY(!doc.setDubbing(nullptr, QStringLiteral("/x.wav")));
     QVERIFY(!doc.setDubbing(page, QString()));
     QVERIFY(!doc.setPageBackgroundImage(nullptr, QStringLiteral("/x.png")));
@@ -395,9 +390,9 @@ void TestAppearScheme::nullArguments()
     doc.clearTexts(nullptr);
     doc.removeDubbing(nullptr);
     doc.removeMedia(nullptr);
-    doc.updateMediaGeometry(nullptr, &widget);
-    doc.saveControlButton(page, nullptr);
-    doc.setControlButton(nullptr, nullptr, 1, QString(), QString());
+    doc.updateMediaGeometry(nullptr, geometry);
+    doc.saveControlButton(nullptr, ControlButtonFace());
+    doc.setControlButton(nullptr, ControlButtonFace(), 1, QString(), QString());
     doc.clearControlButton(nullptr);
     QCOMPARE(page->button.id, 0);
     QVERIFY(page->media.isEmpty());
@@ -409,14 +404,22 @@ void TestAppearScheme::clearReleasesEverything()
 {
     AppearScheme doc(QStringLiteral("/data/demo.lmra"));
     doc.setCanvasSize(10, 10, 1, 1);
-    doc.createPage(RenderPageKind::Model, QStringLiteral("a"));
+    doc.setCanvasBackgroundColor(Qt::red);
+    RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("a"));
+    doc.setModel(page, QRect(), QStringLiteral("/m.obj"));
     doc.clear();
     QCOMPARE(doc.pageCount(), 0);
     QVERIFY(!doc.hasLocation());
     QVERIFY(doc.projectDir().isEmpty());
     QVERIFY(doc.projectName().isEmpty());
     QCOMPARE(doc.canvas()->size, QSize(-1, -1));
+    QVERIFY(!doc.canvas()->backgroundColor.isValid());
+    QCOMPARE(doc.canvas()->revision, 0);
     QVERIFY(!doc.save());
+    // The counter starts again at 1.
+    page = doc.createPage(RenderPageKind::Model, QStringLiteral("b"));
+    QVERIFY(doc.addText(page, PageText()));
+    QCOMPARE(page->texts.first().id, 1);
 }
 
 void TestAppearScheme::dumpPrintsDocument()
@@ -424,9 +427,9 @@ void TestAppearScheme::dumpPrintsDocument()
     AppearScheme doc;
     doc.setCanvasSize(800, 600, 4, 3);
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("图文页"));
-    QPlainTextEdit edit;
-    edit.setPlainText(QStringLiteral("hello"));
-    doc.addText(page, &edit);
+    PageText text;
+    text.text = QStringLiteral("hello");
+    doc.addText(page, text);
 
     capturedDebug.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureDebug);

@@ -6,13 +6,13 @@
 #include "scheme/fileutils.h"
 
 #include <QCryptographicHash>
-#include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +42,8 @@ private slots:
     void importPicture();
     void importSuffix_data();
     void importSuffix();
+    void suffixWithSeparators_data();
+    void suffixWithSeparators();
     void samePictureTwice();
     void pageBackgroundReplacesOnlyItsOwnPicture();
     void failedImportsChangeNothing_data();
@@ -75,6 +77,12 @@ private slots:
     void hostileNamesAreNotDeleted_data();
     void hostileNamesAreNotDeleted();
     void linkOutOfFolderIsNotRead();
+
+    // files that are not regular files
+    void sourcesThatAreNotFilesAreRefused();
+    void unusablePicturesInFolderLoadAsMissing_data();
+    void unusablePicturesInFolderLoadAsMissing();
+    void projectFileThatIsNotAFile();
 
     // helpers
     void resolvePath_data();
@@ -128,7 +136,7 @@ void TestSchemeFiles::importPicture()
     const SchemeCanvas *canvas = doc.canvas();
     QVERIFY(isAssetName(canvas->backgroundImage, QStringLiteral("png")));
     QCOMPARE(canvas->backgroundImageHash, md5Of(readBytes(picture)));
-    QVERIFY(canvas->backgroundPixmap && !canvas->backgroundPixmap->isNull());
+    QVERIFY(!canvas->backgroundPixmap.isNull());
     QCOMPARE(canvas->revision, 1);
     const QString copy = doc.folderPath(canvas->backgroundImage);
     QCOMPARE(readBytes(copy), readBytes(picture));
@@ -160,11 +168,51 @@ void TestSchemeFiles::importSuffix()
 
     AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
-    QLabel label;
-    QVERIFY(doc.setPicture(page, &label, source(sourceName)));
-    const QString stored = page->media.first()->file;
+    QRect area;
+    QVERIFY(doc.setPicture(page, area, source(sourceName)));
+    const QString stored = page->media.first().file;
     QVERIFY2(isAssetName(stored, suffix), qPrintable(stored));
     QVERIFY(QFileInfo::exists(doc.folderPath(stored)));
+}
+
+void TestSchemeFiles::suffixWithSeparators_data()
+{
+    QTest::addColumn<QString>("sourceName");
+    // Legal names here, but ':' and '\\' separate paths in projects made on Windows.
+    QTest::newRow("colon") << "pic.png:1";
+    QTest::newRow("backslash") << "pic.png\\2";
+    QTest::newRow("colon only") << "pic.:";
+}
+
+void TestSchemeFiles::suffixWithSeparators()
+{
+    QFETCH(QString, sourceName);
+    QVERIFY(writePicture(source(sourceName), Qt::blue));
+    const QString replacement = makePicture(QStringLiteral("other.png"), Qt::green);
+    const QString file = m_projects->filePath(QStringLiteral("show.lmra"));
+    {
+        AppearScheme doc(file);
+        RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+        QVERIFY(doc.setPicture(page, QRect(0, 0, 8, 6), source(sourceName)));
+        // The copy is named as a source without suffix would be: a name the
+        // document itself reads back.
+        const QString stored = page->media.first().file;
+        QVERIFY2(isAssetName(stored, QString()), qPrintable(stored));
+        QVERIFY(!doc.assetPath(stored).isEmpty());
+        QVERIFY(doc.save());
+    }
+
+    AppearScheme reopened(file);
+    QVERIFY(reopened.readProjectFile());
+    RenderPage *page = reopened.page(0);
+    const QString stored = page->media.first().file;
+    QCOMPARE(page->media.first().pixmap.toImage().pixelColor(0, 0), QColor(Qt::blue));
+
+    // Replaced and saved, the copy goes like any other.
+    QVERIFY(reopened.setPicture(page, QRect(0, 0, 8, 6), replacement));
+    QCOMPARE(reopened.obsoleteFiles(), QStringList{reopened.folderPath(stored)});
+    QVERIFY(reopened.save());
+    QCOMPARE(filesIn(reopened.projectDir()), QStringList{page->media.first().file});
 }
 
 void TestSchemeFiles::samePictureTwice()
@@ -212,7 +260,7 @@ void TestSchemeFiles::pageBackgroundReplacesOnlyItsOwnPicture()
     QVERIFY(doc.setPageBackgroundImage(page, a));
     QCOMPARE(doc.obsoleteFiles(), QStringList{own});
     QVERIFY(QFileInfo::exists(own)); // deleted only on save
-    QVERIFY(page->backgroundPixmap && !page->backgroundPixmap->isNull());
+    QVERIFY(!page->backgroundPixmap.isNull());
 }
 
 void TestSchemeFiles::failedImportsChangeNothing_data()
@@ -245,21 +293,21 @@ void TestSchemeFiles::failedImportsChangeNothing()
 
     AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
-    QLabel label;
+    QRect area;
     bool result = true;
     if (operation == QLatin1String("canvas"))
         result = doc.setCanvasBackgroundImage(path);
     else if (operation == QLatin1String("page"))
         result = doc.setPageBackgroundImage(page, path);
     else if (operation == QLatin1String("picture"))
-        result = doc.setPicture(page, &label, path);
+        result = doc.setPicture(page, area, path);
     else if (operation == QLatin1String("dubbing"))
         result = doc.setDubbing(page, path);
     else if (operation == QLatin1String("video"))
-        result = doc.setVideo(page, &label, path);
+        result = doc.setVideo(page, area, path);
     QVERIFY(!result);
     QVERIFY(doc.canvas()->backgroundImage.isEmpty());
-    QVERIFY(!doc.canvas()->backgroundPixmap);
+    QVERIFY(doc.canvas()->backgroundPixmap.isNull());
     QVERIFY(page->useCanvasBackground);
     QVERIFY(page->media.isEmpty());
     QVERIFY(!page->hasDubbing);
@@ -274,17 +322,17 @@ void TestSchemeFiles::failedCopyChangesNothing()
     const QString b = makePicture(QStringLiteral("b.png"), Qt::blue);
     AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
-    QLabel label;
-    QVERIFY(doc.setPicture(page, &label, a));
-    const QString before = page->media.first()->file;
-    const QPixmap *pixmap = page->media.first()->pixmap;
+    QRect area;
+    QVERIFY(doc.setPicture(page, area, a));
+    const QString before = page->media.first().file;
+    const qint64 pixmap = page->media.first().pixmap.cacheKey();
 
     // The project folder is replaced by a plain file: nothing can be copied into it.
     QVERIFY(removeDirectory(doc.projectDir()));
     QVERIFY(writeBytes(doc.projectDir(), "in the way"));
-    QVERIFY(!doc.setPicture(page, &label, b));
-    QCOMPARE(page->media.first()->file, before);
-    QCOMPARE(page->media.first()->pixmap, pixmap);
+    QVERIFY(!doc.setPicture(page, area, b));
+    QCOMPARE(page->media.first().file, before);
+    QCOMPARE(page->media.first().pixmap.cacheKey(), pixmap);
     QCOMPARE(doc.addedFiles().size(), 1);
     QVERIFY(doc.obsoleteFiles().isEmpty());
     QVERIFY(!doc.setDubbing(page, a));
@@ -297,25 +345,28 @@ void TestSchemeFiles::replacePictureMediumKeepsId()
     const QString b = makePicture(QStringLiteral("b.jpg"), Qt::blue);
     AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
-    QLabel label;
-    label.setGeometry(1, 2, 30, 40);
-    QVERIFY(doc.setPicture(page, &label, a));
-    PageMedia *media = page->media.first();
-    QCOMPARE(media->id, 1);
-    QCOMPARE(media->kind, MediaKind::Picture);
-    QCOMPARE(media->geometry, QRect(1, 2, 30, 40));
-    QCOMPARE(media->rotationAxis, 0);
-    QCOMPARE(media->cameraPosition, QVector3D());
-    const QString old = doc.folderPath(media->file);
+    QRect area(1, 2, 30, 40);
+    QVERIFY(doc.setPicture(page, area, a));
+    const PageMedia first = page->media.first();
+    QCOMPARE(first.id, 1);
+    QCOMPARE(first.kind, MediaKind::Picture);
+    QCOMPARE(first.geometry, QRect(1, 2, 30, 40));
+    QCOMPARE(first.rotationAxis, 0);
+    QCOMPARE(first.cameraPosition, QVector3D());
+    QCOMPARE(page->revision, 1);
+    const QString old = doc.folderPath(first.file);
 
-    label.setGeometry(5, 5, 50, 50);
-    QVERIFY(doc.setPicture(page, &label, b));
+    area = QRect(5, 5, 50, 50);
+    QVERIFY(doc.setPicture(page, area, b));
     QCOMPARE(page->media.size(), 1);
-    QCOMPARE(page->media.first(), media);
-    QCOMPARE(media->id, 1);
-    QCOMPARE(media->geometry, QRect(5, 5, 50, 50));
-    QVERIFY(isAssetName(media->file, QStringLiteral("jpg")));
-    QVERIFY(media->pixmap && !media->pixmap->isNull());
+    const PageMedia &media = page->media.first();
+    QCOMPARE(media.id, 1);
+    QCOMPARE(media.geometry, QRect(5, 5, 50, 50));
+    QVERIFY(isAssetName(media.file, QStringLiteral("jpg")));
+    QVERIFY(!media.pixmap.isNull());
+    QVERIFY(media.pixmap.cacheKey() != first.pixmap.cacheKey());
+    QCOMPARE(media.pixmap.toImage().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(page->revision, 2);
     QCOMPARE(doc.obsoleteFiles(), QStringList{old});
 }
 
@@ -324,15 +375,14 @@ void TestSchemeFiles::videoAndRemoveMedia()
     const QString video = makeFile(QStringLiteral("clip.MP4"), QByteArray(70000, 'v'));
     AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
     RenderPage *page = doc.createPage(RenderPageKind::Video, QStringLiteral("p"));
-    QWidget widget;
-    widget.setGeometry(0, 0, 320, 240);
-    QVERIFY(doc.setVideo(page, &widget, video));
-    PageMedia *media = page->media.first();
-    QCOMPARE(media->kind, MediaKind::Video);
-    QVERIFY(!media->pixmap);
-    QVERIFY(isAssetName(media->file, QStringLiteral("mp4")));
-    QCOMPARE(media->hash, md5Of(QByteArray(70000, 'v')));
-    const QString copy = doc.folderPath(media->file);
+    const QRect area(0, 0, 320, 240);
+    QVERIFY(doc.setVideo(page, area, video));
+    const PageMedia media = page->media.first();
+    QCOMPARE(media.kind, MediaKind::Video);
+    QVERIFY(media.pixmap.isNull());
+    QVERIFY(isAssetName(media.file, QStringLiteral("mp4")));
+    QCOMPARE(media.hash, md5Of(QByteArray(70000, 'v')));
+    const QString copy = doc.folderPath(media.file);
 
     doc.removeMedia(page);
     QVERIFY(page->media.isEmpty());
@@ -511,7 +561,7 @@ void TestSchemeFiles::saveAsFromTemporaryFolder()
     AppearScheme reopened(file);
     QVERIFY(reopened.readProjectFile());
     QCOMPARE(reopened.canvas()->backgroundImage, doc.canvas()->backgroundImage);
-    QVERIFY(reopened.canvas()->backgroundPixmap);
+    QVERIFY(!reopened.canvas()->backgroundPixmap.isNull());
 }
 
 void TestSchemeFiles::saveAsFromLocatedProject()
@@ -522,21 +572,21 @@ void TestSchemeFiles::saveAsFromLocatedProject()
     const QString oldFile = m_projects->filePath(QStringLiteral("old.lmra"));
     AppearScheme doc(oldFile);
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
-    QLabel label;
+    QRect area;
     QVERIFY(doc.setCanvasBackgroundImage(a));
     QVERIFY(doc.save());
     const QString savedName = doc.canvas()->backgroundImage;
     const QByteArray oldProject = readBytes(oldFile);
 
     QVERIFY(doc.setCanvasBackgroundImage(b)); // replaces the saved copy
-    QVERIFY(doc.setPicture(page, &label, c)); // new since the last save
+    QVERIFY(doc.setPicture(page, area, c)); // new since the last save
     const QString oldDir = doc.projectDir();
 
     const QString newFile = m_projects->filePath(QStringLiteral("sub/new.lmra"));
     QVERIFY(QDir().mkpath(m_projects->filePath(QStringLiteral("sub"))));
     QVERIFY(doc.saveAs(newFile));
     QCOMPARE(doc.projectFilePath(), newFile);
-    QStringList expected{doc.canvas()->backgroundImage, page->media.first()->file};
+    QStringList expected{doc.canvas()->backgroundImage, page->media.first().file};
     expected.sort();
     QCOMPARE(filesIn(doc.projectDir()), expected);
 
@@ -546,7 +596,7 @@ void TestSchemeFiles::saveAsFromLocatedProject()
     AppearScheme old(oldFile);
     QVERIFY(old.readProjectFile());
     QCOMPARE(old.canvas()->backgroundImage, savedName);
-    QVERIFY(old.canvas()->backgroundPixmap);
+    QVERIFY(!old.canvas()->backgroundPixmap.isNull());
     QCOMPARE(filesIn(oldDir), QStringList{savedName});
 }
 
@@ -636,18 +686,18 @@ void TestSchemeFiles::reopenedProjectDecodesPictures()
     AppearScheme doc(m_projects->filePath(QStringLiteral("pics.lmra")));
     RenderPage *withOwn = doc.createPage(RenderPageKind::ImageText, QStringLiteral("own"));
     RenderPage *withCanvas = doc.createPage(RenderPageKind::ImageText, QStringLiteral("canvas"));
-    QLabel label;
+    QRect area;
     QVERIFY(doc.setCanvasBackgroundImage(a));
     QVERIFY(doc.setPageBackgroundImage(withOwn, b));
-    QVERIFY(doc.setPicture(withCanvas, &label, c));
+    QVERIFY(doc.setPicture(withCanvas, area, c));
     QVERIFY(doc.save());
 
     AppearScheme reopened(doc.projectFilePath());
     QVERIFY(reopened.readProjectFile());
-    QCOMPARE(reopened.canvas()->backgroundPixmap->toImage().pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(reopened.page(0)->backgroundPixmap->toImage().pixelColor(0, 0), QColor(Qt::green));
-    QVERIFY(!reopened.page(1)->backgroundPixmap);
-    QCOMPARE(reopened.page(1)->media.first()->pixmap->toImage().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(reopened.canvas()->backgroundPixmap.toImage().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(reopened.page(0)->backgroundPixmap.toImage().pixelColor(0, 0), QColor(Qt::green));
+    QVERIFY(reopened.page(1)->backgroundPixmap.isNull());
+    QCOMPARE(reopened.page(1)->media.first().pixmap.toImage().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 void TestSchemeFiles::hostileNamesAreNotRead_data()
@@ -674,9 +724,9 @@ void TestSchemeFiles::hostileNamesAreNotRead()
     RenderPage *page = writer.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
     page->useCanvasBackground = false;
     page->backgroundImage = name;
-    auto *media = new PageMedia;
-    media->kind = MediaKind::Picture;
-    media->file = name;
+    PageMedia media;
+    media.kind = MediaKind::Picture;
+    media.file = name;
     page->media.append(media);
     QVERIFY(writer.writeProjectFile());
 
@@ -684,9 +734,9 @@ void TestSchemeFiles::hostileNamesAreNotRead()
     QVERIFY(doc.readProjectFile());
     // The names stay as stored, but nothing outside the folder was decoded.
     QCOMPARE(doc.canvas()->backgroundImage, name);
-    QVERIFY(!doc.canvas()->backgroundPixmap);
-    QVERIFY(!doc.page(0)->backgroundPixmap);
-    QVERIFY(!doc.page(0)->media.first()->pixmap);
+    QVERIFY(doc.canvas()->backgroundPixmap.isNull());
+    QVERIFY(doc.page(0)->backgroundPixmap.isNull());
+    QVERIFY(doc.page(0)->media.first().pixmap.isNull());
     QVERIFY(doc.assetPath(name).isEmpty());
 }
 
@@ -721,9 +771,9 @@ void TestSchemeFiles::hostileNamesAreNotDeleted()
             page->backgroundImage = name;
             page->hasDubbing = true;
             page->dubbingFile = name;
-            auto *media = new PageMedia;
-            media->kind = kind;
-            media->file = name;
+            PageMedia media;
+            media.kind = kind;
+            media.file = name;
             page->media.append(media);
         }
         QVERIFY(writer.save());
@@ -733,12 +783,12 @@ void TestSchemeFiles::hostileNamesAreNotDeleted()
     // discard: the file outside the folder survives all of it.
     AppearScheme doc(file);
     QVERIFY(doc.readProjectFile());
-    QLabel label;
+    QRect area;
     QVERIFY(doc.setCanvasBackgroundImage(a));
     QVERIFY(doc.setPageBackgroundImage(doc.page(0), a));
     QVERIFY(doc.setDubbing(doc.page(0), voice));
-    QVERIFY(doc.setPicture(doc.page(0), &label, a));
-    QVERIFY(doc.setVideo(doc.page(1), &label, clip));
+    QVERIFY(doc.setPicture(doc.page(0), area, a));
+    QVERIFY(doc.setVideo(doc.page(1), area, clip));
     doc.removeDubbing(doc.page(1));
     doc.removeMedia(doc.page(2));
     doc.removeMedia(doc.page(3));
@@ -782,8 +832,93 @@ void TestSchemeFiles::linkOutOfFolderIsNotRead()
 
     AppearScheme doc(folder + QStringLiteral(".lmra"));
     QVERIFY(doc.readProjectFile());
-    QVERIFY(!doc.canvas()->backgroundPixmap);
-    QVERIFY(doc.page(0)->backgroundPixmap);
+    QVERIFY(doc.canvas()->backgroundPixmap.isNull());
+    QVERIFY(!doc.page(0)->backgroundPixmap.isNull());
+}
+
+void TestSchemeFiles::sourcesThatAreNotFilesAreRefused()
+{
+    // A FIFO blocks whoever opens it for reading until a writer comes: every
+    // step below would hang (and time out) if it opened one.
+    const QString fifo = source(QStringLiteral("fifo.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString picture = makePicture(QStringLiteral("a.png"), Qt::red);
+
+    QPixmap pixmap;
+    QVERIFY(loadPixmapFile(pixmap, picture));
+    QVERIFY(!loadPixmapFile(pixmap, fifo));
+    QVERIFY(pixmap.isNull());
+    QVERIFY(fileMd5(fifo).isEmpty());
+    const QString copy = m_projects->filePath(QStringLiteral("copy.png"));
+    QVERIFY(writeBytes(copy, "kept"));
+    QVERIFY(!::copyFileReplacing(fifo, copy));
+    QCOMPARE(readBytes(copy), QByteArray("kept"));
+    QVERIFY(!::copyFileReplacing(m_sources->path(), copy));
+
+    AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
+    RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+    QVERIFY(!doc.setCanvasBackgroundImage(fifo));
+    QVERIFY(!doc.setPageBackgroundImage(page, fifo));
+    QVERIFY(!doc.setPicture(page, QRect(), fifo));
+    QVERIFY(!doc.setVideo(page, QRect(), fifo));
+    QVERIFY(!doc.setDubbing(page, fifo));
+    QVERIFY(doc.addedFiles().isEmpty());
+    QCOMPARE(page->revision, 0);
+}
+
+void TestSchemeFiles::unusablePicturesInFolderLoadAsMissing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("missing") << "missing";
+}
+
+void TestSchemeFiles::unusablePicturesInFolderLoadAsMissing()
+{
+    QFETCH(QString, kind);
+    const QString folder = m_projects->filePath(QStringLiteral("odd"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString name = QStringLiteral("0123456789abcdef0123456789abcdef.png");
+    const QString path = folder + QLatin1Char('/') + name;
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    const QString good = QStringLiteral("fedcba9876543210fedcba9876543210.png");
+    QVERIFY(writePicture(folder + QLatin1Char('/') + good, Qt::blue));
+
+    AppearScheme writer(folder + QStringLiteral(".lmra"));
+    writer.canvas()->backgroundImage = name;
+    RenderPage *page = writer.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+    page->useCanvasBackground = false;
+    page->backgroundImage = name;
+    PageMedia media;
+    media.kind = MediaKind::Picture;
+    media.file = name;
+    page->media.append(media);
+    RenderPage *other = writer.createPage(RenderPageKind::ImageText, QStringLiteral("q"));
+    other->useCanvasBackground = false;
+    other->backgroundImage = good;
+    QVERIFY(writer.writeProjectFile());
+
+    // The project loads; the pictures that cannot be used are simply absent.
+    AppearScheme doc(folder + QStringLiteral(".lmra"));
+    QVERIFY(doc.readProjectFile());
+    QCOMPARE(doc.pageCount(), 2);
+    QVERIFY(doc.canvas()->backgroundPixmap.isNull());
+    QVERIFY(doc.page(0)->backgroundPixmap.isNull());
+    QVERIFY(doc.page(0)->media.first().pixmap.isNull());
+    QCOMPARE(doc.page(1)->backgroundPixmap.toImage().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void TestSchemeFiles::projectFileThatIsNotAFile()
+{
+    const QString file = m_projects->filePath(QStringLiteral("pipe.lmra"));
+    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    AppearScheme doc(file);
+    QVERIFY(!doc.readProjectFile());
+    QCOMPARE(doc.pageCount(), 0);
 }
 
 void TestSchemeFiles::resolvePath_data()

@@ -41,25 +41,25 @@ void buildSmallDocument(AppearScheme &doc)
         RenderPage *page = doc.createPage(kind, QStringLiteral("页%1").arg(kind));
         page->id = QStringLiteral("%1").arg(kind, 32, 10, QLatin1Char('0'));
 
-        auto *text = new PageText;
-        text->id = 7;
-        text->geometry = QRect(10, 20, 300, 40); // right 309, bottom 59
-        text->color = QColor(255, 0, 0);
-        text->font = textFont();
-        text->text = QStringLiteral("Hi\n你好");
+        PageText text;
+        text.id = 7;
+        text.geometry = QRect(10, 20, 300, 40); // right 309, bottom 59
+        text.color = QColor(255, 0, 0);
+        text.font = textFont();
+        text.text = QStringLiteral("Hi\n你好");
         page->texts.append(text);
 
-        auto *media = new PageMedia;
-        media->id = 8;
-        media->geometry = QRect(0, 0, 1920, 1080);
-        media->kind = kind;
+        PageMedia media;
+        media.id = 8;
+        media.geometry = QRect(0, 0, 1920, 1080);
+        media.kind = kind;
         if (kind == MediaKind::Model) {
-            media->file = QStringLiteral("/m/a.obj");
-            media->rotationAxis = 1;
-            media->cameraPosition = QVector3D(0, 0, 3);
+            media.file = QStringLiteral("/m/a.obj");
+            media.rotationAxis = 1;
+            media.cameraPosition = QVector3D(0, 0, 3);
         } else {
-            media->file = QStringLiteral("ab.png");
-            media->hash = QStringLiteral("cd");
+            media.file = QStringLiteral("ab.png");
+            media.hash = QStringLiteral("cd");
         }
         page->media.append(media);
 
@@ -124,28 +124,28 @@ void buildRichDocument(AppearScheme &doc)
         page->backgroundImage = QStringLiteral("bg%1.png").arg(i);
         page->backgroundImageHash = QStringLiteral("hash%1").arg(i);
         for (int t = 0; t < i; ++t) {
-            auto *text = new PageText;
-            text->id = 100 + t;
-            text->geometry = QRect(t, t * 2, 50 + t, 20);
-            text->reserved = 0;
-            text->color = QColor(t * 10, 0, 200);
+            PageText text;
+            text.id = 100 + t;
+            text.geometry = QRect(t, t * 2, 50 + t, 20);
+            text.reserved = 0;
+            text.color = QColor(t * 10, 0, 200);
             QFont font(QStringLiteral("微软雅黑"));
             font.setPointSizeF(12.5 + t);
             font.setItalic(t % 2);
-            text->font = font;
-            text->text = QStringLiteral("line %1\nsecond 行").arg(t);
+            text.font = font;
+            text.text = QStringLiteral("line %1\nsecond 行").arg(t);
             page->texts.append(text);
         }
         if (i != 3) {
-            auto *media = new PageMedia;
-            media->id = 500 + i;
-            media->geometry = QRect(1, 2, 3, 4);
-            media->kind = page->kind;
-            media->file = page->kind == 0 ? QStringLiteral("C:/models/m%1.fbx").arg(i)
-                                          : QStringLiteral("f%1.mp4").arg(i);
-            media->hash = page->kind == 0 ? QString() : QStringLiteral("h%1").arg(i);
-            media->rotationAxis = page->kind == 0 ? 0 : 0;
-            media->cameraPosition = page->kind == 0 ? QVector3D(1.5f, -2.25f, 7) : QVector3D();
+            PageMedia media;
+            media.id = 500 + i;
+            media.geometry = QRect(1, 2, 3, 4);
+            media.kind = page->kind;
+            media.file = page->kind == 0 ? QStringLiteral("C:/models/m%1.fbx").arg(i)
+                                         : QStringLiteral("f%1.mp4").arg(i);
+            media.hash = page->kind == 0 ? QString() : QStringLiteral("h%1").arg(i);
+            media.rotationAxis = page->kind == 0 ? 0 : 0;
+            media.cameraPosition = page->kind == 0 ? QVector3D(1.5f, -2.25f, 7) : QVector3D();
             page->media.append(media);
         }
         page->hasDubbing = (i == 1);
@@ -182,20 +182,20 @@ void comparePages(const RenderPage *a, const RenderPage *b)
     QCOMPARE(b->backgroundImageHash, a->backgroundImageHash);
     QCOMPARE(b->texts.size(), a->texts.size());
     for (int t = 0; t < a->texts.size(); ++t) {
-        QCOMPARE(b->texts[t]->geometry, a->texts[t]->geometry);
-        QCOMPARE(b->texts[t]->reserved, a->texts[t]->reserved);
-        QCOMPARE(b->texts[t]->color, a->texts[t]->color);
-        QCOMPARE(b->texts[t]->font, a->texts[t]->font);
-        QCOMPARE(b->texts[t]->text, a->texts[t]->text);
+        QCOMPARE(b->texts[t].geometry, a->texts[t].geometry);
+        QCOMPARE(b->texts[t].reserved, a->texts[t].reserved);
+        QCOMPARE(b->texts[t].color, a->texts[t].color);
+        QCOMPARE(b->texts[t].font, a->texts[t].font);
+        QCOMPARE(b->texts[t].text, a->texts[t].text);
     }
     QCOMPARE(b->media.size(), a->media.size());
     for (int m = 0; m < a->media.size(); ++m) {
-        QCOMPARE(b->media[m]->geometry, a->media[m]->geometry);
-        QCOMPARE(b->media[m]->kind, a->media[m]->kind);
-        QCOMPARE(b->media[m]->file, a->media[m]->file);
-        QCOMPARE(b->media[m]->hash, a->media[m]->hash);
-        QCOMPARE(b->media[m]->rotationAxis, a->media[m]->rotationAxis);
-        QCOMPARE(b->media[m]->cameraPosition, a->media[m]->cameraPosition);
+        QCOMPARE(b->media[m].geometry, a->media[m].geometry);
+        QCOMPARE(b->media[m].kind, a->media[m].kind);
+        QCOMPARE(b->media[m].file, a->media[m].file);
+        QCOMPARE(b->media[m].hash, a->media[m].hash);
+        QCOMPARE(b->media[m].rotationAxis, a->media[m].rotationAxis);
+        QCOMPARE(b->media[m].cameraPosition, a->media[m].cameraPosition);
     }
     QCOMPARE(b->hasDubbing, a->hasDubbing);
     QCOMPARE(b->dubbingFile, a->dubbingFile);
@@ -209,6 +209,22 @@ void comparePages(const RenderPage *a, const RenderPage *b)
     QCOMPARE(b->button.hoverImage, a->button.hoverImage);
     QCOMPARE(b->button.style, a->button.style);
     QCOMPARE(b->button.visible, a->button.visible);
+}
+
+// A load that failed left the document as it was constructed: no page, the
+// canvas defaults, and the component counter still at 1.
+void verifyUntouched(AppearScheme &doc)
+{
+    QCOMPARE(doc.pageCount(), 0);
+    const SchemeCanvas *canvas = doc.canvas();
+    QCOMPARE(canvas->size, QSize(-1, -1));
+    QCOMPARE(canvas->ratio, QSize(-1, -1));
+    QVERIFY(!canvas->backgroundColor.isValid());
+    QVERIFY(canvas->backgroundImage.isNull());
+    QVERIFY(canvas->backgroundImageHash.isNull());
+    RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("probe"));
+    QVERIFY(doc.addText(page, PageText()));
+    QCOMPARE(page->texts.first().id, 1);
 }
 
 // The bytes of a document whose canvas is default and whose first count
@@ -239,14 +255,17 @@ private slots:
     void valueEncodings();
     void roundTripRichDocument();
     void freshIdsInStreamOrder();
-    void formatStringsAreNotChecked();
+    void formatStrings_data();
+    void formatStrings();
     void emptyInput();
     void truncatedStream();
-    void everyPrefixLoads();
+    void everyPrefixFails();
     void hugeCounts_data();
     void hugeCounts();
     void corruptValues_data();
     void corruptValues();
+    void damagedProjectFile_data();
+    void damagedProjectFile();
     void projectFileRoundTrip();
     void emptyProjectFile();
     void missingProjectFile();
@@ -295,8 +314,8 @@ void TestSchemeStream::valueEncodings()
 {
     AppearScheme doc(QStringLiteral("/nowhere"), QStringLiteral("x"));
     RenderPage *page = doc.createPage(RenderPageKind::Model, QString());
-    auto *media = new PageMedia;
-    media->cameraPosition = QVector3D(0, 0, 3);
+    PageMedia media;
+    media.cameraPosition = QVector3D(0, 0, 3);
     page->media.append(media);
     const QByteArray bytes = doc.serialize();
 
@@ -351,11 +370,11 @@ void TestSchemeStream::freshIdsInStreamOrder()
     QVERIFY(loaded.deserialize(original.serialize()));
 
     QList<int> ids;
-    for (const RenderPage *page : loaded.pages()) {
-        for (const PageText *text : page->texts)
-            ids.append(text->id);
-        for (const PageMedia *media : page->media)
-            ids.append(media->id);
+    for (const auto &page : loaded.pages()) {
+        for (const PageText &text : page->texts)
+            ids.append(text.id);
+        for (const PageMedia &media : page->media)
+            ids.append(media.id);
         ids.append(page->button.id); // drawn also for pages without a visible button
     }
     QList<int> expected;
@@ -365,34 +384,54 @@ void TestSchemeStream::freshIdsInStreamOrder()
 
     // The counter continues after the loaded ids.
     RenderPage *page = loaded.createPage(RenderPageKind::Model, QStringLiteral("new"));
-    QWidget view;
-    QVERIFY(loaded.setModel(page, &view, QStringLiteral("/m.obj")));
-    QCOMPARE(page->media.first()->id, ids.size() + 1);
+    QVERIFY(loaded.setModel(page, QRect(), QStringLiteral("/m.obj")));
+    QCOMPARE(page->media.first().id, ids.size() + 1);
 }
 
-void TestSchemeStream::formatStringsAreNotChecked()
+void TestSchemeStream::formatStrings_data()
 {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("loads");
+    const auto head = [](const QString &version, const QString &kind) {
+        return SchemeBytes().str(version).str(kind).bytes();
+    };
+    // Only the version is checked; the second string never meant anything.
+    QTest::newRow("as written") << head(QStringLiteral("1.0"), QStringLiteral("serialize")) << true;
+    QTest::newRow("other kind") << head(QStringLiteral("1.0"), QStringLiteral("其他")) << true;
+    QTest::newRow("null kind") << head(QStringLiteral("1.0"), QString()) << true;
+    QTest::newRow("other version")
+        << head(QStringLiteral("9.9-beta"), QStringLiteral("serialize")) << false;
+    QTest::newRow("version and space")
+        << head(QStringLiteral("1.0 "), QStringLiteral("serialize")) << false;
+    QTest::newRow("empty version")
+        << head(QStringLiteral(""), QStringLiteral("serialize")) << false;
+    QTest::newRow("null version") << head(QString(), QStringLiteral("serialize")) << false;
+}
+
+void TestSchemeStream::formatStrings()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, loads);
     AppearScheme original(QStringLiteral("/nowhere"), QStringLiteral("x"));
     buildSmallDocument(original);
-    QByteArray bytes = original.serialize();
-    // Replace "1.0"/"serialize" with other strings of other lengths.
-    SchemeBytes other;
-    other.str(QStringLiteral("9.9-beta")).nullString();
-    bytes = other.bytes() + bytes.mid(10 + 22);
+    const QByteArray bytes = head + original.serialize().mid(10 + 22);
 
     AppearScheme loaded(QStringLiteral("/nowhere"), QStringLiteral("x"));
-    QVERIFY(loaded.deserialize(bytes));
-    QCOMPARE(loaded.pageCount(), 3);
-    QCOMPARE(loaded.canvas()->size, QSize(1920, 1080));
-    QCOMPARE(loaded.page(2)->dubbingFile, QStringLiteral("d.wav"));
+    QCOMPARE(loaded.deserialize(bytes), loads);
+    if (loads) {
+        QCOMPARE(loaded.pageCount(), 3);
+        QCOMPARE(loaded.canvas()->size, QSize(1920, 1080));
+        QCOMPARE(loaded.page(2)->dubbingFile, QStringLiteral("d.wav"));
+    } else {
+        verifyUntouched(loaded);
+    }
 }
 
 void TestSchemeStream::emptyInput()
 {
     AppearScheme doc(QStringLiteral("/nowhere"), QStringLiteral("x"));
     QVERIFY(!doc.deserialize(QByteArray()));
-    QCOMPARE(doc.pageCount(), 0);
-    QCOMPARE(doc.canvas()->size, QSize(-1, -1));
+    verifyUntouched(doc);
 }
 
 void TestSchemeStream::truncatedStream()
@@ -401,139 +440,124 @@ void TestSchemeStream::truncatedStream()
     buildSmallDocument(original);
     const QByteArray bytes = original.serialize();
 
-    // Cut inside the second page, just after its name.
     AppearScheme one(QStringLiteral("/nowhere"), QStringLiteral("x"));
-    QVERIFY(one.deserialize(original.serialize().left(1)));
+    QVERIFY(!one.deserialize(bytes.left(1)));
+    verifyUntouched(one);
+
+    // Cut inside the second page, just after its name: the first page is
+    // whole, but half a project is not loaded as a project.
     const QByteArray secondName = SchemeBytes().str(QStringLiteral("页1")).bytes();
     const int cut = bytes.indexOf(secondName) + secondName.size();
     QVERIFY(cut > secondName.size());
-
     AppearScheme loaded(QStringLiteral("/nowhere"), QStringLiteral("x"));
-    QVERIFY(loaded.deserialize(bytes.left(cut)));
-    // The first page is whole, the second has what the bytes held and defaults
-    // for the rest, and no record is made up beyond the end of the data.
-    QCOMPARE(loaded.pageCount(), 2);
-    comparePages(original.page(0), loaded.page(0));
-    const RenderPage *partial = loaded.page(1);
-    QCOMPARE(partial->kind, 1);
-    QCOMPARE(partial->name, QStringLiteral("页1"));
-    QVERIFY(!partial->backgroundColor.isValid());
-    QCOMPARE(partial->useCanvasBackground, false);
-    QVERIFY(partial->texts.isEmpty());
-    QVERIFY(partial->media.isEmpty());
-    QCOMPARE(partial->hasDubbing, false);
-    QVERIFY(partial->button.text.isEmpty());
-    QCOMPARE(partial->button.visible, false);
-    QVERIFY(!partial->backgroundPixmap);
+    QVERIFY(!loaded.deserialize(bytes.left(cut)));
+    verifyUntouched(loaded);
 }
 
-void TestSchemeStream::everyPrefixLoads()
+void TestSchemeStream::everyPrefixFails()
 {
     AppearScheme original(QStringLiteral("/nowhere"), QStringLiteral("x"));
     buildRichDocument(original);
     const QByteArray bytes = original.serialize();
     for (int n = 1; n < bytes.size(); ++n) {
         AppearScheme loaded(QStringLiteral("/nowhere"), QStringLiteral("x"));
-        QVERIFY(loaded.deserialize(bytes.left(n)));
-        QVERIFY(loaded.pageCount() <= original.pageCount());
-        // Whole pages before the cut are exact.
-        for (int p = 0; p + 1 < loaded.pageCount(); ++p)
-            QCOMPARE(loaded.page(p)->id, original.page(p)->id);
+        if (loaded.deserialize(bytes.left(n)))
+            QFAIL(qPrintable(
+                QStringLiteral("the first %1 of %2 bytes loaded").arg(n).arg(bytes.size())));
+        QCOMPARE(loaded.pageCount(), 0);
     }
+    AppearScheme whole(QStringLiteral("/nowhere"), QStringLiteral("x"));
+    QVERIFY(whole.deserialize(bytes));
+    QCOMPARE(whole.pageCount(), original.pageCount());
 }
 
 void TestSchemeStream::hugeCounts_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("pages");
-    QTest::addColumn<int>("texts");
-    QTest::addColumn<int>("media");
 
     const QByteArray tail(300, '\0');
-    QTest::newRow("pages") << headerWithPageCount(2000000000).raw(tail).bytes() << -1 << -1 << -1;
-    QTest::newRow("texts") << pageStart(headerWithPageCount(1)).i32(2000000000).raw(tail).bytes()
-                           << 1 << -1 << -1;
+    QTest::newRow("pages") << headerWithPageCount(2000000000).raw(tail).bytes();
+    QTest::newRow("texts") << pageStart(headerWithPageCount(1)).i32(2000000000).raw(tail).bytes();
     QTest::newRow("media")
-        << pageStart(headerWithPageCount(1)).i32(0).i32(2000000000).raw(tail).bytes() << 1 << 0
-        << -1;
-    QTest::newRow("negative pages") << headerWithPageCount(-5).raw(tail).bytes() << 0 << -1 << -1;
+        << pageStart(headerWithPageCount(1)).i32(0).i32(2000000000).raw(tail).bytes();
+    QTest::newRow("negative pages") << headerWithPageCount(-5).raw(tail).bytes();
+    QTest::newRow("negative texts") << pageStart(headerWithPageCount(1)).i32(-1).raw(tail).bytes();
 }
 
 void TestSchemeStream::hugeCounts()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, pages);
-    QFETCH(int, texts);
-    QFETCH(int, media);
 
     const long rssBefore = peakRssKiB();
     QElapsedTimer timer;
     timer.start();
     AppearScheme doc(QStringLiteral("/nowhere"), QStringLiteral("x"));
-    QVERIFY(doc.deserialize(bytes));
+    QVERIFY(!doc.deserialize(bytes));
     const qint64 elapsed = timer.elapsed();
     const long grownKiB = peakRssKiB() - rssBefore;
 
+    // Refused after reading no more records than the bytes can hold.
     QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     QVERIFY2(grownKiB < 16 * 1024, qPrintable(QStringLiteral("grew %1 KiB").arg(grownKiB)));
-    // Only as many records as the bytes can hold.
-    QVERIFY(doc.pageCount() < 10);
-    if (pages >= 0)
-        QCOMPARE(doc.pageCount(), pages);
-    if (doc.pageCount() > 0) {
-        QVERIFY(doc.page(0)->texts.size() < 10);
-        if (texts >= 0)
-            QCOMPARE(doc.page(0)->texts.size(), texts);
-        QVERIFY(doc.page(0)->media.size() < 10);
-        if (media >= 0)
-            QCOMPARE(doc.page(0)->media.size(), media);
-    }
+    verifyUntouched(doc);
 }
 
 void TestSchemeStream::corruptValues_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("pages");
-    QTest::addColumn<bool>("canvasColorValid");
 
     // A colour spec byte that names no colour model.
     SchemeBytes badSpec;
     badSpec.str(QStringLiteral("1.0")).str(QStringLiteral("serialize")).size(4, 3).size(4, 3);
     badSpec.u8(0x7f).u16(1).u16(2).u16(3).u16(4).u16(5).nullString().nullString().i32(0);
-    QTest::newRow("colour spec 0x7f") << badSpec.bytes() << 0 << false;
+    QTest::newRow("colour spec 0x7f") << badSpec.bytes();
 
     SchemeBytes negativeSpec = headerWithPageCount(0);
     QByteArray neg = negativeSpec.bytes();
     neg[10 + 22 + 16] = char(0x90);
-    QTest::newRow("negative colour spec") << neg << 0 << false;
+    QTest::newRow("negative colour spec") << neg;
 
-    // A string with an odd byte count cannot be UTF-16: the stream is corrupt
-    // from there on and no page is made from what follows.
+    // A string with an odd byte count cannot be UTF-16.
     SchemeBytes oddString = headerWithPageCount(3);
     oddString.i32(0).i32(3).u8('a').u8('b').u8('c').raw(QByteArray(400, '\x01'));
-    QTest::newRow("odd string length") << oddString.bytes() << 1 << false;
+    QTest::newRow("odd string length") << oddString.bytes();
 
     // A string that claims far more bytes than the stream holds.
     SchemeBytes longString = headerWithPageCount(2);
     longString.i32(0).i32(0x7ffffffe).raw(QByteArray(64, 'x'));
-    QTest::newRow("string longer than stream") << longString.bytes() << 1 << false;
+    QTest::newRow("string longer than stream") << longString.bytes();
 
-    QTest::newRow("single byte") << QByteArray(1, '\0') << 0 << false;
-    QTest::newRow("all ones") << QByteArray(200, '\xff') << 0 << false;
+    QTest::newRow("single byte") << QByteArray(1, '\0');
+    QTest::newRow("64 bytes of 0xff") << QByteArray(64, '\xff');
+    QTest::newRow("all ones") << QByteArray(200, '\xff');
 }
 
 void TestSchemeStream::corruptValues()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, pages);
-    QFETCH(bool, canvasColorValid);
-
     AppearScheme doc(QStringLiteral("/nowhere"), QStringLiteral("x"));
-    QVERIFY(doc.deserialize(bytes));
-    QCOMPARE(doc.pageCount(), pages);
-    QCOMPARE(doc.canvas()->backgroundColor.isValid(), canvasColorValid);
-    // Whatever was read can be written again.
-    QVERIFY(!doc.serialize().isEmpty());
+    QVERIFY(!doc.deserialize(bytes));
+    verifyUntouched(doc);
+}
+
+void TestSchemeStream::damagedProjectFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("64 bytes of 0xff") << QByteArray(64, '\xff');
+    QByteArray cut = headerWithPageCount(1).bytes();
+    QTest::newRow("page missing") << cut;
+}
+
+void TestSchemeStream::damagedProjectFile()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("junk.lmra"));
+    QVERIFY(writeBytes(file, bytes));
+    AppearScheme doc(file);
+    QVERIFY(!doc.readProjectFile());
+    verifyUntouched(doc);
 }
 
 void TestSchemeStream::projectFileRoundTrip()
@@ -592,8 +616,8 @@ void TestSchemeStream::failedWriteKeepsOldFile()
     // Make the new stream larger than the process may write: the write fails
     // part-way, as on a full disk.
     RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("big"));
-    auto *text = new PageText;
-    text->text = QString(200000, QLatin1Char('x'));
+    PageText text;
+    text.text = QString(200000, QLatin1Char('x'));
     page->texts.append(text);
 
     rlimit old{};

@@ -1,5 +1,4 @@
-#ifndef LUMORA_TESTS_SHOWFIXTURE_H
-#define LUMORA_TESTS_SHOWFIXTURE_H
+#pragma once
 
 #include "dialogs/custommessagebox.h"
 
@@ -34,5 +33,3 @@ public:
 private:
     QTimer m_timer;
 };
-
-#endif

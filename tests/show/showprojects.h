@@ -1,5 +1,4 @@
-#ifndef LUMORA_TESTS_SHOWPROJECTS_H
-#define LUMORA_TESTS_SHOWPROJECTS_H
+#pragma once
 
 #include "scheme/appearscheme.h"
 #include "tools/make-demo/demoassets.h"
@@ -18,14 +17,14 @@ inline const QColor PageColor(12, 22, 40);
 inline void addButton(AppearScheme &scheme, RenderPage *page, const QRect &geometry,
                       const QString &text)
 {
-    QPushButton button;
-    button.setGeometry(geometry);
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPointSizeF(18);
-    button.setFont(font);
-    button.setText(text);
+    ControlButtonFace button;
+    button.geometry = geometry;
+    button.font = QFont(QStringLiteral("Microsoft YaHei"));
+    button.font.setPointSizeF(18);
+    button.textColor = QPalette().color(QPalette::ButtonText);
+    button.text = text;
     const QString image = QStringLiteral(":/res/dialog/controlButtons/button-01.png");
-    scheme.setControlButton(page, &button, 1, image, image);
+    scheme.setControlButton(page, button, 1, image, image);
 }
 
 inline bool makeTone(const QString &path, double seconds)
@@ -62,19 +61,17 @@ inline bool makeProject(const QString &file, const ProjectOptions &options = Pro
     scheme.setCanvasBackgroundColor(PageColor);
 
     RenderPage *a = scheme.createPage(RenderPageKind::ImageText, QStringLiteral("A"));
-    QPlainTextEdit edit;
-    edit.setGeometry(300, 150, 301, 151);
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPointSizeF(30);
-    edit.setFont(font);
-    edit.setPlainText(QStringLiteral("文字 text"));
-    scheme.addText(a, &edit);
+    PageText text;
+    text.geometry = QRect(300, 150, 301, 151);
+    text.font = QFont(QStringLiteral("Microsoft YaHei"));
+    text.font.setPointSizeF(30);
+    text.color = QPalette().color(QPalette::Text);
+    text.text = QStringLiteral("文字 text");
+    scheme.addText(a, text);
     const QString picture = dir + QStringLiteral("/../source-picture.png");
     if (!writePicture(picture, QStringLiteral("picture"), 320, 180))
         return false;
-    QLabel label;
-    label.setGeometry(100, 400, 400, 300);
-    if (!scheme.setPicture(a, &label, picture))
+    if (!scheme.setPicture(a, QRect(100, 400, 400, 300), picture))
         return false;
     if (options.dubbing) {
         const QString tone = dir + QStringLiteral("/../source-tone.wav");
@@ -89,9 +86,7 @@ inline bool makeProject(const QString &file, const ProjectOptions &options = Pro
             return false;
         const QString path =
             options.modelPath.isEmpty() ? dir + QStringLiteral("/globe.obj") : options.modelPath;
-        QWidget view;
-        view.setGeometry(0, 0, 1920, 1080);
-        scheme.setModel(b, &view, path);
+        scheme.setModel(b, QRect(0, 0, 1920, 1080), path);
     }
     addButton(scheme, b, QRect(400, 900, 200, 60), QStringLiteral("B"));
 
@@ -100,9 +95,7 @@ inline bool makeProject(const QString &file, const ProjectOptions &options = Pro
         const QString video = dir + QStringLiteral("/../source-video.mp4");
         if (!makeVideo(video))
             return false;
-        QWidget pane;
-        pane.setGeometry(320, 260, 640, 360);
-        if (!scheme.setVideo(c, &pane, video))
+        if (!scheme.setVideo(c, QRect(320, 260, 640, 360), video))
             return false;
     }
     addButton(scheme, c, QRect(700, 900, 200, 60), QStringLiteral("C"));
@@ -112,5 +105,3 @@ inline bool makeProject(const QString &file, const ProjectOptions &options = Pro
 }
 
 } // namespace showtest
-
-#endif

@@ -156,7 +156,7 @@ void TestShowMedia::mediaNamesOutsideTheFolderAreNotPlayed()
         AppearScheme scheme(file);
         QVERIFY(scheme.readProjectFile());
         scheme.page(0)->dubbingFile = "../source-tone.wav";
-        scheme.page(2)->media.first()->file = "../source-video.mp4";
+        scheme.page(2)->media.first().file = "../source-video.mp4";
         QVERIFY(QFile::exists(scheme.projectDir() + "/../source-tone.wav"));
         QVERIFY(QFile::exists(scheme.projectDir() + "/../source-video.mp4"));
         QVERIFY(scheme.writeProjectFile());

@@ -1,5 +1,4 @@
-#ifndef LUMORA_TOOLS_DEMOASSETS_H
-#define LUMORA_TOOLS_DEMOASSETS_H
+#pragma once
 
 #include <QString>
 
@@ -20,5 +19,3 @@ bool writeVideo(const QString &path, int seconds, QString *error);
 
 // A spoken sentence (espeak-ng) or, without it, a short melody (sox).
 bool writeVoice(const QString &path, const QString &sentence, QString *error);
-
-#endif

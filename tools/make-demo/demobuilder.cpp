@@ -7,9 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -45,6 +42,16 @@ PageContent contentFor(int index, int pageCount)
             QStringLiteral("第 %1 页").arg(index + 1),
             QStringLiteral("Page %1 of %2").arg(index + 1).arg(pageCount),
             index % 2 == 0 ? QStringLiteral("Page %1.").arg(index + 1) : QString()};
+}
+
+PageText textBox(const QRect &geometry, const QFont &font, const QColor &color, const QString &text)
+{
+    PageText box;
+    box.geometry = geometry;
+    box.font = font;
+    box.color = color;
+    box.text = text;
+    return box;
 }
 
 bool fail(QString *error, const QString &text)
@@ -118,33 +125,18 @@ bool buildDemoProject(const QString &projectFile, const DemoSpec &spec, QString 
         const PageContent content = contentFor(i, spec.pageCount);
         RenderPage *page = scheme.createPage(content.kind, content.name);
 
-        QPlainTextEdit title;
-        title.setGeometry(80, 50, 1100, 110);
-        title.setFont(titleFont);
-        QPalette palette = title.palette();
-        palette.setColor(QPalette::Text, QColor(255, 255, 255));
-        title.setPalette(palette);
-        title.setPlainText(content.title);
-        scheme.addText(page, &title);
+        scheme.addText(page, textBox(QRect(80, 50, 1100, 110), titleFont, QColor(255, 255, 255),
+                                     content.title));
 
-        QPlainTextEdit body;
-        body.setFont(bodyFont);
-        palette.setColor(QPalette::Text, QColor(120, 235, 235));
-        body.setPalette(palette);
-        body.setPlainText(content.body);
-
+        QRect body;
         if (content.kind == RenderPageKind::Model) {
-            body.setGeometry(80, 170, 900, 120);
-            QWidget view;
-            view.setGeometry(0, 0, canvas.width(), canvas.height());
-            scheme.setModel(page, &view, modelPath);
+            body = QRect(80, 170, 900, 120);
+            scheme.setModel(page, QRect(QPoint(0, 0), canvas), modelPath);
             scheme.setModelCamera(page, 0, 0, 3.2f);
         } else if (content.kind == RenderPageKind::ImageText) {
             scheme.setPageBackgroundImage(page, background);
-            body.setGeometry(1180, 300, 660, 400);
-            QLabel label;
-            label.setGeometry(80, 220, 1040, 585);
-            if (!scheme.setPicture(page, &label, picture))
+            body = QRect(1180, 300, 660, 400);
+            if (!scheme.setPicture(page, QRect(80, 220, 1040, 585), picture))
                 return fail(error, QStringLiteral("cannot import the picture"));
         } else {
             if (video.isEmpty()) {
@@ -153,13 +145,11 @@ bool buildDemoProject(const QString &projectFile, const DemoSpec &spec, QString 
                 if (!writeVideo(video, 8, &why))
                     return fail(error, QStringLiteral("cannot make the video: %1").arg(why));
             }
-            body.setGeometry(80, 170, 900, 80);
-            QWidget pane;
-            pane.setGeometry(320, 260, 1280, 720);
-            if (!scheme.setVideo(page, &pane, video))
+            body = QRect(80, 170, 900, 80);
+            if (!scheme.setVideo(page, QRect(320, 260, 1280, 720), video))
                 return fail(error, QStringLiteral("cannot import the video"));
         }
-        scheme.addText(page, &body);
+        scheme.addText(page, textBox(body, bodyFont, QColor(120, 235, 235), content.body));
 
         if (spec.voiceOver && !content.voice.isEmpty()) {
             const QString voice = work.path() + QStringLiteral("/voice-%1.wav").arg(i);
@@ -170,18 +160,16 @@ bool buildDemoProject(const QString &projectFile, const DemoSpec &spec, QString 
                 return fail(error, QStringLiteral("cannot import the voice-over"));
         }
 
-        QPushButton button;
+        ControlButtonFace button;
         const int row = i / perRow, column = i % perRow;
-        button.setGeometry(80 + column * 250, 1000 - row * 80, 220, 60);
-        button.setFont(buttonFont);
-        QPalette buttonPalette = button.palette();
-        buttonPalette.setColor(QPalette::ButtonText, QColor(255, 255, 255));
-        button.setPalette(buttonPalette);
-        button.setText(content.name);
+        button.geometry = QRect(80 + column * 250, 1000 - row * 80, 220, 60);
+        button.font = buttonFont;
+        button.textColor = QColor(255, 255, 255);
+        button.text = content.name;
         const int style = i % 12 + 1;
         const QString image =
             QString::asprintf(":/res/dialog/controlButtons/button-%02d.png", style);
-        scheme.setControlButton(page, &button, style, image, image);
+        scheme.setControlButton(page, button, style, image, image);
     }
 
     if (!scheme.save())

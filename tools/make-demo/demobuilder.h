@@ -1,5 +1,4 @@
-#ifndef LUMORA_TOOLS_DEMOBUILDER_H
-#define LUMORA_TOOLS_DEMOBUILDER_H
+#pragma once
 
 #include <QString>
 
@@ -18,5 +17,3 @@ struct DemoSpec
 // existing demo at that place is replaced; any other existing folder is left alone and
 // reported. Needs a QApplication (widgets lend their geometry to the document).
 bool buildDemoProject(const QString &projectFile, const DemoSpec &spec, QString *error);
-
-#endif

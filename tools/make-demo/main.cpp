@@ -3,7 +3,7 @@
 // with text, a video page and voice-overs, with control buttons on every page.
 #include "tools/make-demo/demobuilder.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
 {
     // Nothing is shown; widgets only lend their geometry to the document.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: make-demo <project.lmra> [pages] [rings] [segments]\n");

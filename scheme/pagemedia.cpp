@@ -1,8 +1,0 @@
-#include "scheme/pagemedia.h"
-
-#include <QPixmap>
-
-PageMedia::~PageMedia()
-{
-    delete pixmap;
-}

@@ -1,8 +1,0 @@
-#include "scheme/schemecanvas.h"
-
-#include <QPixmap>
-
-SchemeCanvas::~SchemeCanvas()
-{
-    delete backgroundPixmap;
-}
