@@ -12,11 +12,11 @@ namespace picturekit {
 
 namespace {
 
-// PNG and ICO store straight (not premultiplied) alpha. Qt's image conversion takes a SIMD path
-// built on an approximate reciprocal whose last bit differs between processor makers, so a
-// channel landing exactly halfway between two values rounded either way, and the pictures
-// changed in a few edge pixels with the machine that drew them. qUnpremultiply() is plain
-// integer arithmetic (halves round up): the same bytes everywhere.
+// PNG and ICO store straight (not premultiplied) alpha. Qt's image conversion picks a path by
+// the processor's features, and its SIMD paths use an approximate reciprocal, so a channel
+// landing exactly halfway between two values rounded either way and the pictures changed in a
+// few edge pixels with the machine that drew them. qUnpremultiply() is plain integer
+// arithmetic (halves round up): the same bytes everywhere.
 QImage straightAlpha(const QImage &picture)
 {
     const QImage premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
