@@ -2,28 +2,21 @@
 // frameless dialogs, the close button, the four message icons and the twelve control-button
 // backgrounds. Run it again after changing a picture here and commit the PNGs.
 //
-// Build and run from the source root:
-//   g++ -std=c++17 -fPIC tools/pictures/dialog.cpp $(pkg-config --cflags --libs Qt5Gui) -o
-//   /tmp/dialog-pictures QT_QPA_PLATFORM=offscreen /tmp/dialog-pictures res/dialog
+// From the source root, this program alone (writes into res/dialog/):
+//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures-dialog && build/bin/pictures-dialog
+// or every picture program at once:
+//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures
 
-#include <QDir>
-#include <QFont>
-#include <QGuiApplication>
-#include <QImage>
+#include "picturekit.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
-#include <cstdio>
+
+using picturekit::draw;
+using picturekit::roundPen;
 
 namespace {
-
-QImage blank(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // A rectangle with only the chosen corners rounded.
 QPainterPath roundedCorners(const QRectF &r, qreal radius, bool top, bool bottom)
@@ -52,62 +45,53 @@ QPainterPath roundedCorners(const QRectF &r, qreal radius, bool top, bool bottom
     return path;
 }
 
-bool save(const QImage &image, const QString &dir, const QString &name)
-{
-    const QString path = dir + QLatin1Char('/') + name;
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
 // Title bar: dark slate with rounded top corners and a faint highlight along the top edge.
 QImage titlePicture()
 {
-    QImage image = blank(48, 35);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, 48, 35);
-    QLinearGradient g(0, 0, 0, 35);
-    g.setColorAt(0, QColor(0x3a, 0x46, 0x5c));
-    g.setColorAt(1, QColor(0x2c, 0x36, 0x48));
-    p.fillPath(roundedCorners(r, 8, true, false), g);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    p.drawLine(QPointF(8, 0.5), QPointF(40, 0.5));
-    p.setPen(QPen(QColor(0, 0, 0, 70), 1));
-    p.drawLine(QPointF(0, 34.5), QPointF(48, 34.5));
-    return image;
+    return draw(48, 35, [](QPainter &p) {
+        const QRectF r(0, 0, 48, 35);
+        QLinearGradient g(0, 0, 0, 35);
+        g.setColorAt(0, QColor(0x3a, 0x46, 0x5c));
+        g.setColorAt(1, QColor(0x2c, 0x36, 0x48));
+        p.fillPath(roundedCorners(r, 8, true, false), g);
+        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        p.drawLine(QPointF(8, 0.5), QPointF(40, 0.5));
+        p.setPen(QPen(QColor(0, 0, 0, 70), 1));
+        p.drawLine(QPointF(0, 34.5), QPointF(48, 34.5));
+    });
 }
 
 // Body: a slightly lighter slate with rounded bottom corners.
 QImage mainPicture()
 {
-    QImage image = blank(48, 48);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, 48, 48);
-    QLinearGradient g(0, 0, 0, 48);
-    g.setColorAt(0, QColor(0x34, 0x3f, 0x53));
-    g.setColorAt(1, QColor(0x2e, 0x38, 0x4a));
-    p.fillPath(roundedCorners(r, 8, false, true), g);
-    return image;
+    return draw(48, 48, [](QPainter &p) {
+        const QRectF r(0, 0, 48, 48);
+        QLinearGradient g(0, 0, 0, 48);
+        g.setColorAt(0, QColor(0x34, 0x3f, 0x53));
+        g.setColorAt(1, QColor(0x2e, 0x38, 0x4a));
+        p.fillPath(roundedCorners(r, 8, false, true), g);
+    });
 }
 
-QImage closePicture(bool hover)
+enum class CloseState
 {
-    QImage image = blank(24, 24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (hover) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xe5, 0x48, 0x4d));
-        p.drawEllipse(QRectF(1, 1, 22, 22));
-    }
-    p.setPen(QPen(hover ? Qt::white : QColor(0xd6, 0xdc, 0xe6), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(8, 8), QPointF(16, 16));
-    p.drawLine(QPointF(16, 8), QPointF(8, 16));
-    return image;
+    Normal,
+    Hover
+};
+
+QImage closePicture(CloseState state)
+{
+    return draw(24, 24, [state](QPainter &p) {
+        const bool hover = state == CloseState::Hover;
+        if (hover) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xe5, 0x48, 0x4d));
+            p.drawEllipse(QRectF(1, 1, 22, 22));
+        }
+        p.setPen(roundPen(hover ? Qt::white : QColor(0xd6, 0xdc, 0xe6), 2));
+        p.drawLine(QPointF(8, 8), QPointF(16, 16));
+        p.drawLine(QPointF(16, 8), QPointF(8, 16));
+    });
 }
 
 // Message icon: a shaded disc (or triangle for warnings) with a white mark.
@@ -119,30 +103,8 @@ enum class Mark
     Question
 };
 
-QImage iconPicture(Mark mark)
+QPainterPath iconShape(Mark mark, int size)
 {
-    const int s = 64;
-    QImage image = blank(s, s);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor light, dark;
-    switch (mark) {
-    case Mark::Info:
-        light = QColor(0x5b, 0xa8, 0xff), dark = QColor(0x1f, 0x6f, 0xe0);
-        break;
-    case Mark::Warning:
-        light = QColor(0xff, 0xd1, 0x4d), dark = QColor(0xf0, 0x9a, 0x12);
-        break;
-    case Mark::Critical:
-        light = QColor(0xff, 0x6b, 0x6b), dark = QColor(0xd6, 0x2a, 0x2f);
-        break;
-    case Mark::Question:
-        light = QColor(0x4c, 0xd9, 0xa6), dark = QColor(0x13, 0x9c, 0x72);
-        break;
-    }
-    QLinearGradient g(0, 2, 0, s - 2);
-    g.setColorAt(0, light);
-    g.setColorAt(1, dark);
     QPainterPath shape;
     if (mark == Mark::Warning) {
         // Rounded triangle.
@@ -156,21 +118,14 @@ QImage iconPicture(Mark mark)
         stroker.setJoinStyle(Qt::RoundJoin);
         shape = tri.united(stroker.createStroke(tri));
     } else {
-        shape.addEllipse(QRectF(3, 3, s - 6, s - 6));
+        shape.addEllipse(QRectF(3, 3, size - 6, size - 6));
     }
-    p.setPen(Qt::NoPen);
-    p.fillPath(shape.translated(0, 1.5), QColor(0, 0, 0, 60));
-    p.fillPath(shape, g);
-    // Gloss on the upper half.
-    QLinearGradient gloss(0, 3, 0, 34);
-    gloss.setColorAt(0, QColor(255, 255, 255, 90));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
-    p.save();
-    p.setClipPath(shape);
-    p.setBrush(gloss);
-    p.drawEllipse(QRectF(8, -14, s - 16, 44));
-    p.restore();
+    return shape;
+}
 
+void drawMark(QPainter &p, Mark mark)
+{
+    p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     switch (mark) {
     case Mark::Info:
@@ -182,7 +137,7 @@ QImage iconPicture(Mark mark)
         p.drawEllipse(QRectF(28.5, 45, 7, 7));
         break;
     case Mark::Critical:
-        p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(roundPen(Qt::white, 7));
         p.drawLine(QPointF(22, 22), QPointF(42, 42));
         p.drawLine(QPointF(42, 22), QPointF(22, 42));
         break;
@@ -191,7 +146,7 @@ QImage iconPicture(Mark mark)
         q.moveTo(23, 25);
         q.cubicTo(23, 12, 41, 12, 41, 24);
         q.cubicTo(41, 31, 32, 31, 32, 39);
-        p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(roundPen(Qt::white, 7));
         p.setBrush(Qt::NoBrush);
         p.drawPath(q);
         p.setPen(Qt::NoPen);
@@ -200,7 +155,45 @@ QImage iconPicture(Mark mark)
         break;
     }
     }
-    return image;
+}
+
+QImage iconPicture(Mark mark)
+{
+    const int s = 64;
+    return draw(s, s, [mark](QPainter &p) {
+        QColor light, dark;
+        switch (mark) {
+        case Mark::Info:
+            light = QColor(0x5b, 0xa8, 0xff), dark = QColor(0x1f, 0x6f, 0xe0);
+            break;
+        case Mark::Warning:
+            light = QColor(0xff, 0xd1, 0x4d), dark = QColor(0xf0, 0x9a, 0x12);
+            break;
+        case Mark::Critical:
+            light = QColor(0xff, 0x6b, 0x6b), dark = QColor(0xd6, 0x2a, 0x2f);
+            break;
+        case Mark::Question:
+            light = QColor(0x4c, 0xd9, 0xa6), dark = QColor(0x13, 0x9c, 0x72);
+            break;
+        }
+        QLinearGradient g(0, 2, 0, s - 2);
+        g.setColorAt(0, light);
+        g.setColorAt(1, dark);
+        const QPainterPath shape = iconShape(mark, s);
+        p.setPen(Qt::NoPen);
+        p.fillPath(shape.translated(0, 1.5), QColor(0, 0, 0, 60));
+        p.fillPath(shape, g);
+        // Gloss on the upper half.
+        QLinearGradient gloss(0, 3, 0, 34);
+        gloss.setColorAt(0, QColor(255, 255, 255, 90));
+        gloss.setColorAt(1, QColor(255, 255, 255, 0));
+        p.save();
+        p.setClipPath(shape);
+        p.setBrush(gloss);
+        p.drawEllipse(QRectF(8, -14, s - 16, 44));
+        p.restore();
+        drawMark(p, mark);
+    });
 }
 
 // Control-button background: the player writes the page name on it in white, so every style
@@ -215,43 +208,41 @@ struct ButtonStyle
 QImage buttonPicture(const ButtonStyle &style)
 {
     const int w = 160, h = 48;
-    QImage image = blank(w, h);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF outer(1, 1, w - 2, h - 3);
-    const qreal r = qMin(style.radius, outer.height() / 2);
-    // Soft drop shadow.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 50));
-    p.drawRoundedRect(outer.translated(0, 1.5), r, r);
-    QLinearGradient g(0, outer.top(), 0, outer.bottom());
-    g.setColorAt(0, style.top);
-    g.setColorAt(1, style.bottom);
-    p.setBrush(g);
-    p.setPen(QPen(style.border, 1.2));
-    p.drawRoundedRect(outer.adjusted(0.6, 0.6, -0.6, -0.6), r, r);
-    const QRectF inner = outer.adjusted(2, 2, -2, -2);
-    const qreal ri = qMax<qreal>(0, r - 2);
-    if (style.gloss) {
-        QPainterPath clip;
-        clip.addRoundedRect(inner, ri, ri);
-        QLinearGradient shine(0, inner.top(), 0, inner.center().y());
-        shine.setColorAt(0, QColor(255, 255, 255, 110));
-        shine.setColorAt(1, QColor(255, 255, 255, 15));
-        p.save();
-        p.setClipPath(clip);
+    return draw(w, h, [&style](QPainter &p) {
+        const QRectF outer(1, 1, w - 2, h - 3);
+        const qreal r = qMin(style.radius, outer.height() / 2);
+        // Soft drop shadow.
         p.setPen(Qt::NoPen);
-        p.setBrush(shine);
-        p.drawRoundedRect(QRectF(inner.left(), inner.top(), inner.width(), inner.height() * 0.5),
-                          ri, ri);
-        p.restore();
-    } else {
-        // Flat style: a thin inner light edge only.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 255, 255, 60), 1));
-        p.drawRoundedRect(inner.adjusted(0.5, 0.5, -0.5, -0.5), ri, ri);
-    }
-    return image;
+        p.setBrush(QColor(0, 0, 0, 50));
+        p.drawRoundedRect(outer.translated(0, 1.5), r, r);
+        QLinearGradient g(0, outer.top(), 0, outer.bottom());
+        g.setColorAt(0, style.top);
+        g.setColorAt(1, style.bottom);
+        p.setBrush(g);
+        p.setPen(QPen(style.border, 1.2));
+        p.drawRoundedRect(outer.adjusted(0.6, 0.6, -0.6, -0.6), r, r);
+        const QRectF inner = outer.adjusted(2, 2, -2, -2);
+        const qreal ri = qMax<qreal>(0, r - 2);
+        if (style.gloss) {
+            QPainterPath clip;
+            clip.addRoundedRect(inner, ri, ri);
+            QLinearGradient shine(0, inner.top(), 0, inner.center().y());
+            shine.setColorAt(0, QColor(255, 255, 255, 110));
+            shine.setColorAt(1, QColor(255, 255, 255, 15));
+            p.save();
+            p.setClipPath(clip);
+            p.setPen(Qt::NoPen);
+            p.setBrush(shine);
+            p.drawRoundedRect(
+                QRectF(inner.left(), inner.top(), inner.width(), inner.height() * 0.5), ri, ri);
+            p.restore();
+        } else {
+            // Flat style: a thin inner light edge only.
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+            p.drawRoundedRect(inner.adjusted(0.5, 0.5, -0.5, -0.5), ri, ri);
+        }
+    });
 }
 
 const ButtonStyle buttonStyles[12] = {
@@ -282,26 +273,21 @@ const ButtonStyle buttonStyles[12] = {
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("res/dialog");
-    if (!QDir().mkpath(dir + QStringLiteral("/controlButtons"))) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
-        return 1;
-    }
-    bool ok = save(titlePicture(), dir, QStringLiteral("title.png")) &&
-              save(mainPicture(), dir, QStringLiteral("main.png")) &&
-              save(closePicture(false), dir, QStringLiteral("close.png")) &&
-              save(closePicture(true), dir, QStringLiteral("close-1.png")) &&
-              save(iconPicture(Mark::Info), dir, QStringLiteral("information.png")) &&
-              save(iconPicture(Mark::Warning), dir, QStringLiteral("warning.png")) &&
-              save(iconPicture(Mark::Critical), dir, QStringLiteral("critical.png")) &&
-              save(iconPicture(Mark::Question), dir, QStringLiteral("question.png"));
-    for (int i = 0; ok && i < 12; ++i) {
-        ok = save(
-            buttonPicture(buttonStyles[i]), dir,
-            QStringLiteral("controlButtons/button-%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
-    }
-    return ok ? 0 : 1;
+    return picturekit::run(argc, argv, "res/dialog", [](picturekit::PictureFolder &folder) {
+        folder.save(titlePicture(), "title.png");
+        folder.save(mainPicture(), "main.png");
+        folder.save(closePicture(CloseState::Normal), "close.png");
+        folder.save(closePicture(CloseState::Hover), "close-1.png");
+        folder.save(iconPicture(Mark::Info), "information.png");
+        folder.save(iconPicture(Mark::Warning), "warning.png");
+        folder.save(iconPicture(Mark::Critical), "critical.png");
+        folder.save(iconPicture(Mark::Question), "question.png");
+        for (int i = 0; i < 12; ++i) {
+            folder.save(
+                buttonPicture(buttonStyles[i]),
+                QStringLiteral("controlButtons/button-%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
+        }
+    });
 }

@@ -1,62 +1,48 @@
 // Draws the pictures of the video pane: the control bar's buttons under res/mpv/ and the
 // video placeholder res/video.png.
 //
-// Build and run from the source root:
-//   g++ -std=c++17 -fPIC tools/pictures/media.cpp -o /tmp/media-pictures \
-//       $(pkg-config --cflags --libs Qt5Gui) && /tmp/media-pictures res
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
+// From the source root, this program alone (writes into res/):
+//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures-media && build/bin/pictures-media
+// or every picture program at once:
+//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures
+
+#include "picturekit.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdio>
+using picturekit::draw;
+using picturekit::roundPen;
 
 namespace {
 
 const QColor ink(255, 255, 255, 220);
 const QColor accent(146, 186, 126);
 
-QImage canvas(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-void prepare(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-}
-
 // Button pictures are 32 x 32: the bar shows them at that size, scaled by border-image or
 // centred unscaled by background-image, and both must look the same.
 QImage startPlay()
 {
-    QImage image = canvas(32, 32);
-    QPainter p(&image);
-    prepare(p);
-    QPainterPath path;
-    path.moveTo(11, 8);
-    path.lineTo(24, 16);
-    path.lineTo(11, 24);
-    path.closeSubpath();
-    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(ink);
-    p.drawPath(path);
-    return image;
+    return draw(32, 32, [](QPainter &p) {
+        QPainterPath path;
+        path.moveTo(11, 8);
+        path.lineTo(24, 16);
+        path.lineTo(11, 24);
+        path.closeSubpath();
+        p.setPen(roundPen(ink, 2));
+        p.setBrush(ink);
+        p.drawPath(path);
+    });
 }
 
 QImage pause()
 {
-    QImage image = canvas(32, 32);
-    QPainter p(&image);
-    prepare(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawRoundedRect(QRectF(10, 8, 4.5, 16), 1.5, 1.5);
-    p.drawRoundedRect(QRectF(17.5, 8, 4.5, 16), 1.5, 1.5);
-    return image;
+    return draw(32, 32, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(10, 8, 4.5, 16), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(17.5, 8, 4.5, 16), 1.5, 1.5);
+    });
 }
 
 void speaker(QPainter &p)
@@ -69,30 +55,29 @@ void speaker(QPainter &p)
     path.lineTo(10, 19);
     path.lineTo(6, 19);
     path.closeSubpath();
-    p.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(roundPen(ink, 1.2));
     p.setBrush(ink);
     p.drawPath(path);
 }
 
+// The speaker with `level` sound arcs; none means muted and shows a cross instead.
 QImage volume(int level)
 {
-    QImage image = canvas(32, 32);
-    QPainter p(&image);
-    prepare(p);
-    speaker(p);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap));
-    if (level == 0) {
-        p.drawLine(QPointF(19, 13), QPointF(25, 19));
-        p.drawLine(QPointF(25, 13), QPointF(19, 19));
-        return image;
-    }
-    // One arc per level, centred on the speaker's mouth.
-    for (int i = 0; i < level; ++i) {
-        const double r = 4.0 + 3.5 * i;
-        p.drawArc(QRectF(15 - r, 16 - r, 2 * r, 2 * r), -50 * 16, 100 * 16);
-    }
-    return image;
+    return draw(32, 32, [level](QPainter &p) {
+        speaker(p);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(roundPen(ink, 1.8));
+        if (level == 0) {
+            p.drawLine(QPointF(19, 13), QPointF(25, 19));
+            p.drawLine(QPointF(25, 13), QPointF(19, 19));
+            return;
+        }
+        // One arc per level, centred on the speaker's mouth.
+        for (int i = 0; i < level; ++i) {
+            const double r = 4.0 + 3.5 * i;
+            p.drawArc(QRectF(15 - r, 16 - r, 2 * r, 2 * r), -50 * 16, 100 * 16);
+        }
+    });
 }
 
 void corner(QPainter &p, QPointF tip, double dx, double dy)
@@ -104,79 +89,69 @@ void corner(QPainter &p, QPointF tip, double dx, double dy)
     p.drawPath(path);
 }
 
-// Four corners pointing outwards (enter full screen) or inwards (leave it).
-QImage fullScreen(bool restore)
+enum class ScreenMode
 {
-    QImage image = canvas(32, 32);
-    QPainter p(&image);
-    prepare(p);
-    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const double a = 8, b = 24, len = 6, gap = 13;
-    if (!restore) {
-        corner(p, {a, a}, len, len);
-        corner(p, {b, a}, -len, len);
-        corner(p, {a, b}, len, -len);
-        corner(p, {b, b}, -len, -len);
-    } else {
-        corner(p, {gap, gap}, -len, -len);
-        corner(p, {32 - gap, gap}, len, -len);
-        corner(p, {gap, 32 - gap}, -len, len);
-        corner(p, {32 - gap, 32 - gap}, len, len);
-    }
-    return image;
+    Enter,
+    Leave
+};
+
+// Four corners pointing outwards (enter full screen) or inwards (leave it).
+QImage fullScreen(ScreenMode mode)
+{
+    return draw(32, 32, [mode](QPainter &p) {
+        p.setPen(roundPen(ink, 2.2));
+        p.setBrush(Qt::NoBrush);
+        const double a = 8, b = 24, len = 6, gap = 13;
+        if (mode == ScreenMode::Enter) {
+            corner(p, {a, a}, len, len);
+            corner(p, {b, a}, -len, len);
+            corner(p, {a, b}, len, -len);
+            corner(p, {b, b}, -len, -len);
+        } else {
+            corner(p, {gap, gap}, -len, -len);
+            corner(p, {32 - gap, gap}, len, -len);
+            corner(p, {gap, 32 - gap}, -len, len);
+            corner(p, {32 - gap, 32 - gap}, len, len);
+        }
+    });
 }
 
 // The placeholder of a video component: a film frame with a play mark.
 QImage video()
 {
-    QImage image = canvas(160, 120);
-    QPainter p(&image);
-    prepare(p);
-    const QRectF frame(8, 14, 144, 92);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 44, 60, 230));
-    p.drawRoundedRect(frame, 10, 10);
-    p.setBrush(QColor(255, 255, 255, 60));
-    for (int i = 0; i < 8; ++i) {
-        p.drawRoundedRect(QRectF(18 + i * 16.5, 19, 9, 6), 1.5, 1.5);
-        p.drawRoundedRect(QRectF(18 + i * 16.5, 95, 9, 6), 1.5, 1.5);
-    }
-    p.setBrush(accent);
-    p.drawEllipse(QPointF(80, 60), 24, 24);
-    QPainterPath play;
-    play.moveTo(72, 47);
-    play.lineTo(93, 60);
-    play.lineTo(72, 73);
-    play.closeSubpath();
-    p.setBrush(QColor(255, 255, 255, 235));
-    p.drawPath(play);
-    return image;
-}
-
-bool save(const QImage &image, const QString &path)
-{
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
+    return draw(160, 120, [](QPainter &p) {
+        const QRectF frame(8, 14, 144, 92);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 44, 60, 230));
+        p.drawRoundedRect(frame, 10, 10);
+        p.setBrush(QColor(255, 255, 255, 60));
+        for (int i = 0; i < 8; ++i) {
+            p.drawRoundedRect(QRectF(18 + i * 16.5, 19, 9, 6), 1.5, 1.5);
+            p.drawRoundedRect(QRectF(18 + i * 16.5, 95, 9, 6), 1.5, 1.5);
+        }
+        p.setBrush(accent);
+        p.drawEllipse(QPointF(80, 60), 24, 24);
+        QPainterPath play;
+        play.moveTo(72, 47);
+        play.lineTo(93, 60);
+        play.lineTo(72, 73);
+        play.closeSubpath();
+        p.setBrush(QColor(255, 255, 255, 235));
+        p.drawPath(play);
+    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QString res = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("res");
-    QDir().mkpath(res + QStringLiteral("/mpv"));
-    const QString mpv = res + QStringLiteral("/mpv/");
-    bool ok = save(startPlay(), mpv + QStringLiteral("startplay.png"));
-    ok = save(pause(), mpv + QStringLiteral("pause.png")) && ok;
-    for (int level = 0; level <= 3; ++level)
-        ok = save(volume(level), mpv + QStringLiteral("volume-%1.png").arg(level)) && ok;
-    ok = save(fullScreen(false), mpv + QStringLiteral("f-screen.png")) && ok;
-    ok = save(fullScreen(true), mpv + QStringLiteral("f-screen-r.png")) && ok;
-    ok = save(video(), res + QStringLiteral("/video.png")) && ok;
-    return ok ? 0 : 1;
+    return picturekit::run(argc, argv, "res", [](picturekit::PictureFolder &folder) {
+        folder.save(startPlay(), "mpv/startplay.png");
+        folder.save(pause(), "mpv/pause.png");
+        for (int level = 0; level <= 3; ++level)
+            folder.save(volume(level), QStringLiteral("mpv/volume-%1.png").arg(level));
+        folder.save(fullScreen(ScreenMode::Enter), "mpv/f-screen.png");
+        folder.save(fullScreen(ScreenMode::Leave), "mpv/f-screen-r.png");
+        folder.save(video(), "video.png");
+    });
 }

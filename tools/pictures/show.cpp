@@ -1,87 +1,147 @@
-// Draws the player's title-bar pictures and icon into res/show/.
-// Build and run by hand from the repository root:
-//   g++ -std=c++17 -fPIC tools/pictures/show.cpp -o /tmp/show-pictures \
-//       $(pkg-config --cflags --libs Qt5Gui) && QT_QPA_PLATFORM=offscreen /tmp/show-pictures
-//       res/show
-#include <QGuiApplication>
-#include <QImage>
-#include <QImageWriter>
+// Draws the player's title-bar pictures, its logo and its icon into res/show/.
+//
+// From the source root, this program alone (writes into res/show/):
+//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures-show && build/bin/pictures-show
+// or every picture program at once:
+//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures
+
+#include "picturekit.h"
+
+#include <QFontInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
 
-static const QColor Cyan(80, 231, 231);
-static const QColor Hover(255, 255, 255);
+using picturekit::draw;
+using picturekit::roundPen;
 
-using Glyph = std::function<void(QPainter &, const QColor &)>;
+namespace {
 
-static QImage canvas(int w, int h)
+const QColor cyan(80, 231, 231);
+const QColor hoverInk(255, 255, 255);
+const QString logoFamily = QStringLiteral("DejaVu Sans");
+
+using Glyph = std::function<void(QPainter &)>;
+
+// The light square behind a title-bar button under the mouse.
+void hoverBackdrop(QPainter &p)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
 }
 
-static void save(const QImage &img, const QString &dir, const QString &name)
+// A 32 x 32 title-bar button, "name.png" and its hover picture "name-1.png": a glyph drawn
+// with a round pen.
+void button(picturekit::PictureFolder &folder, const QString &name, const Glyph &glyph)
 {
-    img.save(dir + "/" + name);
-}
-
-// A 32 x 32 title-bar button: a glyph drawn with a round pen.
-static void button(const QString &dir, const QString &name, const Glyph &glyph)
-{
-    for (int state = 0; state < 2; ++state) {
-        QImage img = canvas(32, 32);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor c = state ? Hover : Cyan;
-        if (state) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 255, 255, 40));
-            p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        }
-        p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        glyph(p, c);
-        p.end();
-        save(img, dir, name + (state ? "-1.png" : ".png"));
+    for (const bool hover : {false, true}) {
+        const QImage image = draw(32, 32, [hover, &glyph](QPainter &p) {
+            if (hover)
+                hoverBackdrop(p);
+            p.setPen(roundPen(hover ? hoverInk : cyan, 2.2));
+            p.setBrush(Qt::NoBrush);
+            glyph(p);
+        });
+        folder.save(image, name + (hover ? "-1.png" : ".png"));
     }
 }
 
-static QImage logo(int size)
+enum class RecorderState
 {
-    QImage img = canvas(size, size);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size / 64.0;
-    p.scale(s, s);
-    // A cube seen from a corner: three faces in three shades.
-    const QPointF top(32, 6), left(8, 19), right(56, 19), centre(32, 32), bl(8, 45), br(56, 45),
-        bottom(32, 58);
-    auto face = [&p](const QVector<QPointF> &pts, const QColor &c) {
-        p.setPen(QPen(QColor(20, 40, 60), 1.5));
-        p.setBrush(c);
-        p.drawPolygon(pts.constData(), pts.size());
-    };
-    face({top, right, centre, left}, QColor(120, 240, 240));
-    face({left, centre, bottom, bl}, QColor(40, 160, 200));
-    face({centre, right, br, bottom}, QColor(20, 110, 160));
-    return img;
+    Idle,
+    Hover,
+    Recording
+};
+
+// A ring around a dot; the dot grows and turns red while recording.
+QImage recorder(RecorderState state)
+{
+    return draw(32, 32, [state](QPainter &p) {
+        const QColor ring = state == RecorderState::Hover ? hoverInk : cyan;
+        if (state == RecorderState::Hover)
+            hoverBackdrop(p);
+        p.setPen(QPen(ring, 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(16, 16), 10, 10);
+        p.setPen(Qt::NoPen);
+        const bool recording = state == RecorderState::Recording;
+        p.setBrush(recording ? QColor(235, 40, 40) : ring);
+        p.drawEllipse(QPointF(16, 16), recording ? 7 : 5, recording ? 7 : 5);
+    });
 }
 
-int main(int argc, char **argv)
+// Folder button of the recording dialog.
+QImage folderButton()
 {
-    QGuiApplication app(argc, argv);
-    const QString dir = argc > 1 ? argv[1] : QStringLiteral(".");
+    return draw(24, 24, [](QPainter &p) {
+        p.setPen(QPen(QColor(230, 190, 80).darker(140), 1));
+        p.setBrush(QColor(240, 200, 90));
+        p.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(9, 5), QPointF(11, 8), QPointF(22, 8),
+                                 QPointF(22, 20), QPointF(2, 20)}));
+    });
+}
 
-    button(dir, "shortcut", [](QPainter &p, const QColor &) {
+// A cube seen from a corner: three faces in three shades.
+QImage cube(int size)
+{
+    return draw(size, size, [size](QPainter &p) {
+        const qreal s = size / 64.0;
+        p.scale(s, s);
+        const QPointF top(32, 6), left(8, 19), right(56, 19), centre(32, 32), bl(8, 45), br(56, 45),
+            bottom(32, 58);
+        auto face = [&p](const QVector<QPointF> &pts, const QColor &c) {
+            p.setPen(QPen(QColor(20, 40, 60), 1.5));
+            p.setBrush(c);
+            p.drawPolygon(pts.constData(), pts.size());
+        };
+        face({top, right, centre, left}, QColor(120, 240, 240));
+        face({left, centre, bottom, bl}, QColor(40, 160, 200));
+        face({centre, right, br, bottom}, QColor(20, 110, 160));
+    });
+}
+
+// Sized in pixels: a point size would follow the screen's resolution, and the logo with it.
+QFont logoFont()
+{
+    QFont font(logoFamily);
+    font.setPixelSize(25);
+    font.setBold(true);
+    return font;
+}
+
+// Title-bar logo: the cube and the product name.
+QImage logo()
+{
+    return draw(180, 48, [](QPainter &p) {
+        p.drawImage(QPointF(2, 2), cube(44));
+        p.setFont(logoFont());
+        p.setPen(cyan);
+        p.drawText(QRectF(52, 0, 128, 48), Qt::AlignVCenter | Qt::AlignLeft, "Lumora");
+    });
+}
+
+// Title bar background: a dark blue band with a thin cyan line at the bottom.
+QImage titleBar()
+{
+    return draw(64, 70, [](QPainter &p) {
+        QLinearGradient g(0, 0, 0, 70);
+        g.setColorAt(0, QColor(16, 32, 52));
+        g.setColorAt(1, QColor(10, 20, 34));
+        p.fillRect(QRect(0, 0, 64, 70), g);
+        p.fillRect(QRect(0, 68, 64, 2), QColor(80, 231, 231, 120));
+    });
+}
+
+void drawButtons(picturekit::PictureFolder &folder)
+{
+    button(folder, "shortcut", [](QPainter &p) {
         p.drawRoundedRect(QRectF(5, 9, 22, 14), 2, 2);
         for (int i = 0; i < 4; ++i)
             p.drawPoint(QPointF(9 + i * 4.6, 13));
         p.drawLine(QPointF(11, 18.5), QPointF(21, 18.5));
     });
-    button(dir, "open", [](QPainter &p, const QColor &) {
+    button(folder, "open", [](QPainter &p) {
         QPainterPath path;
         path.moveTo(5, 25);
         path.lineTo(5, 8);
@@ -93,85 +153,43 @@ int main(int argc, char **argv)
         p.drawPolygon(
             QPolygonF({QPointF(5, 25), QPointF(9, 15), QPointF(28, 15), QPointF(24, 25)}));
     });
-    button(dir, "full", [](QPainter &p, const QColor &) {
+    button(folder, "full", [](QPainter &p) {
         p.drawPolyline(QPolygonF({QPointF(6, 13), QPointF(6, 6), QPointF(13, 6)}));
         p.drawPolyline(QPolygonF({QPointF(19, 6), QPointF(26, 6), QPointF(26, 13)}));
         p.drawPolyline(QPolygonF({QPointF(26, 19), QPointF(26, 26), QPointF(19, 26)}));
         p.drawPolyline(QPolygonF({QPointF(13, 26), QPointF(6, 26), QPointF(6, 19)}));
     });
-    button(dir, "min",
-           [](QPainter &p, const QColor &) { p.drawLine(QPointF(8, 16), QPointF(24, 16)); });
-    button(dir, "maximize", [](QPainter &p, const QColor &) {
+    button(folder, "min", [](QPainter &p) { p.drawLine(QPointF(8, 16), QPointF(24, 16)); });
+    button(folder, "maximize", [](QPainter &p) {
         p.drawRect(QRectF(8, 11, 13, 13));
         p.drawPolyline(QPolygonF(
             {QPointF(12, 11), QPointF(12, 7), QPointF(25, 7), QPointF(25, 20), QPointF(21, 20)}));
     });
-    button(dir, "close", [](QPainter &p, const QColor &) {
+    button(folder, "close", [](QPainter &p) {
         p.drawLine(QPointF(9, 9), QPointF(23, 23));
         p.drawLine(QPointF(23, 9), QPointF(9, 23));
     });
-    // Recorder: idle, hover and the red recording indicator.
-    for (int state = 0; state < 3; ++state) {
-        QImage img = canvas(32, 32);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor ring = state == 1 ? Hover : Cyan;
-        if (state == 1) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 255, 255, 40));
-            p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        }
-        p.setPen(QPen(ring, 2.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(16, 16), 10, 10);
-        p.setPen(Qt::NoPen);
-        p.setBrush(state == 2 ? QColor(235, 40, 40) : ring);
-        p.drawEllipse(QPointF(16, 16), state == 2 ? 7 : 5, state == 2 ? 7 : 5);
-        p.end();
-        save(img, dir, state == 0 ? "recorder.png" : QString("recorder-%1.png").arg(state));
-    }
-    // Folder button of the recording dialog.
-    {
-        QImage img = canvas(24, 24);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(230, 190, 80).darker(140), 1));
-        p.setBrush(QColor(240, 200, 90));
-        p.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(9, 5), QPointF(11, 8), QPointF(22, 8),
-                                 QPointF(22, 20), QPointF(2, 20)}));
-        p.end();
-        save(img, dir, "folder.png");
-    }
-    // Title-bar logo: the cube and the product name.
-    {
-        QImage img = canvas(180, 48);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.drawImage(QPointF(2, 2), logo(44));
-        QFont f("DejaVu Sans", 18, QFont::Bold);
-        p.setFont(f);
-        p.setPen(Cyan);
-        p.drawText(QRectF(52, 0, 128, 48), Qt::AlignVCenter | Qt::AlignLeft, "Lumora");
-        p.end();
-        save(img, dir, "logo.png");
-    }
-    // Application icon (several sizes in one .ico).
-    {
-        QImageWriter writer(dir + "/icon.ico", "ico");
-        writer.write(logo(64));
-        logo(64).save(dir + "/icon.png");
-    }
-    // Title bar background: a dark blue band with a thin cyan line at the bottom.
-    {
-        QImage img = canvas(64, 70);
-        QPainter p(&img);
-        QLinearGradient g(0, 0, 0, 70);
-        g.setColorAt(0, QColor(16, 32, 52));
-        g.setColorAt(1, QColor(10, 20, 34));
-        p.fillRect(img.rect(), g);
-        p.fillRect(QRect(0, 68, 64, 2), QColor(80, 231, 231, 120));
-        p.end();
-        save(img, dir, "title.png");
-    }
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return picturekit::run(argc, argv, "res/show", [](picturekit::PictureFolder &folder) {
+        drawButtons(folder);
+        folder.save(recorder(RecorderState::Idle), "recorder.png");
+        folder.save(recorder(RecorderState::Hover), "recorder-1.png");
+        folder.save(recorder(RecorderState::Recording), "recorder-2.png");
+        folder.save(folderButton(), "folder.png");
+        // Another family would draw a different logo without a word: refuse instead.
+        const QString family = QFontInfo(logoFont()).family();
+        if (family == logoFamily)
+            folder.save(logo(), "logo.png");
+        else
+            folder.fail(
+                QStringLiteral("logo.png needs the font %1, found %2").arg(logoFamily, family));
+        folder.save(cube(64), "icon.png");
+        folder.save(cube(64), "icon.ico");
+        folder.save(titleBar(), "title.png");
+    });
 }
