@@ -27,8 +27,6 @@ public:
 
     // Opens a project file, replacing the current project (the file dialog and drops end here).
     bool openProjectFile(const QString &path);
-    void enterFullScreen();
-    void leaveFullScreen();
     bool isFullScreenShown() const;
 
     AppearScheme *scheme() const { return m_scheme.get(); }
@@ -37,8 +35,6 @@ public:
     ScreenRecorder *recorder() const { return m_recorder; }
     QSize pageSize() const { return m_pageSize; }
     PlayMode playMode() const { return m_playMode; }
-    int startPage() const { return m_startPage; }
-    QMargins centralMargins() const;
 
 signals:
     // Every page has been built and the start page is current.
@@ -60,6 +56,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void enterFullScreen();
+    void leaveFullScreen();
+    QMargins centralMargins() const;
     void setupTitleBar();
     void setupConnections();
     void handleCommandLine(const QStringList &arguments);

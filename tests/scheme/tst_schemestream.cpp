@@ -13,12 +13,23 @@
 
 namespace {
 
-// Peak resident set size of this process in KiB.
+// Peak resident set size of this process in KiB, since the last resetPeakRss().
 long peakRssKiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts a fresh peak: an earlier case that used more memory must not hide this one's growth.
+bool resetPeakRss()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 QFont textFont()
@@ -488,7 +499,9 @@ void TestSchemeStream::hugeCounts()
 {
     QFETCH(QByteArray, bytes);
 
+    QVERIFY(resetPeakRss());
     const long rssBefore = peakRssKiB();
+    QVERIFY(rssBefore > 0);
     QElapsedTimer timer;
     timer.start();
     AppearScheme doc(QStringLiteral("/nowhere"), QStringLiteral("x"));
