@@ -28,7 +28,8 @@ int &LumoraApplication::prepare(int &argc, char **argv)
     return argc;
 }
 
-LumoraApplication::LumoraApplication(int &argc, char **argv) : QApplication(prepare(argc, argv), argv)
+LumoraApplication::LumoraApplication(int &argc, char **argv)
+    : QApplication(prepare(argc, argv), argv)
 {
     // libmpv refuses to start unless numbers are formatted the C way; QApplication has just
     // set the locale from the environment.

@@ -45,8 +45,8 @@ void PageFactory::applyBackground(QWidget *designPage, const RenderPage &page,
         view->setBackgroundColor(page.backgroundColor);
         view->setBackgroundImage(pictureKey, picture.isNull() ? nullptr : &picture);
     } else if (auto *label = qobject_cast<QLabel *>(designPage)) {
-        label->setStyleSheet(QStringLiteral("QWidget{background-color:%1;}")
-                                 .arg(colorName(page.backgroundColor)));
+        label->setStyleSheet(
+            QStringLiteral("QWidget{background-color:%1;}").arg(colorName(page.backgroundColor)));
         if (!picture.isNull())
             label->setPixmap(picture);
         else
@@ -54,8 +54,7 @@ void PageFactory::applyBackground(QWidget *designPage, const RenderPage &page,
     }
 }
 
-QPushButton *PageFactory::createControlButton(const ControlButtonInfo &info,
-                                              QWidget *parent) const
+QPushButton *PageFactory::createControlButton(const ControlButtonInfo &info, QWidget *parent) const
 {
     auto *button = new PictureButton(parent);
     button->setObjectName(QLatin1String(PageObjects::DesignButton));
@@ -76,8 +75,8 @@ QPushButton *PageFactory::createControlButton(const ControlButtonInfo &info,
     return button;
 }
 
-QPlainTextEdit *PageFactory::createTextBox(const PageText &text, const QFont &font,
-                                           bool readOnly, QWidget *parent)
+QPlainTextEdit *PageFactory::createTextBox(const PageText &text, const QFont &font, bool readOnly,
+                                           QWidget *parent)
 {
     auto *edit = new QPlainTextEdit(parent);
     setupTextBox(edit, text, font, readOnly);

@@ -5,8 +5,7 @@
 
 #include <QFileInfo>
 
-PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme,
-                            const PageMedia &media)
+PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme, const PageMedia &media)
 {
     PageModelLoad load;
     // A context that reports a new version yet refuses our shaders can draw no model either.
@@ -27,8 +26,7 @@ PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme,
         }
         load.path = fallback;
     }
-    const bool loaded =
-        view.loadModel(load.path, media.cameraPosition, media.rotationAxis == 1);
+    const bool loaded = view.loadModel(load.path, media.cameraPosition, media.rotationAxis == 1);
     load.result = loaded ? PageModelLoad::Result::Loaded : PageModelLoad::Result::Failed;
     return load;
 }

@@ -31,5 +31,4 @@ struct PageModelLoad
 // Loads the page's model into view: the stored path first, then a file of the same name in
 // the project folder (a project moved to another machine keeps its models beside it). The
 // stored camera position and rotation axis come along.
-PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme,
-                            const PageMedia &media);
+PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme, const PageMedia &media);

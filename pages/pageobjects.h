@@ -22,8 +22,7 @@ constexpr char RubberBand[] = "rubberBand";
 // The direct child of parent with that object name and type, or null. Pages nest widgets
 // of the same names (a text box's viewport, a model view's own children), so only direct
 // children count.
-template <class T = QWidget>
-T *findDirectChild(const QObject *parent, const char *name)
+template <class T = QWidget> T *findDirectChild(const QObject *parent, const char *name)
 {
     return parent ? parent->findChild<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly)
                   : nullptr;

@@ -69,8 +69,7 @@ void guardedClick(QPushButton *button, int ms, const std::function<void()> &comm
 
 } // namespace
 
-MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
-    : FramelessMainWindow(parent)
+MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : FramelessMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Lumora"));
     setAcceptDrops(true);
@@ -349,8 +348,8 @@ void MainWindow::onMaximize()
         m_pageSize = normalFit();
     } else {
         showMaximized();
-        m_pageSize = fitCanvasMaximized(primaryAvailable(), centralMargins(),
-                                        titleBar()->height(), canvasSize());
+        m_pageSize = fitCanvasMaximized(primaryAvailable(), centralMargins(), titleBar()->height(),
+                                        canvasSize());
     }
     m_pages->relayout(m_pageSize);
     updateTitleTips();

@@ -1,5 +1,6 @@
 #include "show/presentationpages.h"
 
+#include "media/appearplayer.h"
 #include "pages/canvasgeometry.h"
 #include "pages/controlbuttonuserdata.h"
 #include "pages/pagefactory.h"
@@ -7,7 +8,6 @@
 #include "pages/pageobjects.h"
 #include "pages/renderpageuserdata.h"
 #include "pages/videopanehost.h"
-#include "media/appearplayer.h"
 #include "scheme/appearscheme.h"
 #include "view3d/zorbwidget.h"
 

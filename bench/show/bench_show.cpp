@@ -66,10 +66,10 @@ void runSwitches(MainWindow &window)
             worst = qMax(worst, t);
         }
         const int n = times[kind].size();
-        const QByteArray line = QString::asprintf("switch-to-%s %d avg %.2f ms max %.2f ms",
-                                                  names[kind], n, n ? total / 1000.0 / n : 0.0,
-                                                  worst / 1000.0)
-                                    .toLatin1();
+        const QByteArray line =
+            QString::asprintf("switch-to-%s %d avg %.2f ms max %.2f ms", names[kind], n,
+                              n ? total / 1000.0 / n : 0.0, worst / 1000.0)
+                .toLatin1();
         report(line.constData());
     }
     QFile status(QStringLiteral("/proc/self/status"));

@@ -25,8 +25,7 @@ private slots:
         QVERIFY(!foreign.isEmpty());
         QVERIFY2(!QCoreApplication::libraryPaths().contains(foreign),
                  qPrintable(QCoreApplication::libraryPaths().join(' ')));
-        QCOMPARE(LumoraApplication::programFolder(nullptr),
-                 QCoreApplication::applicationDirPath());
+        QCOMPARE(LumoraApplication::programFolder(nullptr), QCoreApplication::applicationDirPath());
     }
 
     void sharedSettings()

@@ -2,12 +2,12 @@
 #include "showprojects.h"
 
 #include "media/appearplayer.h"
+#include "pages/videopanehost.h"
 #include "platform/audiodevices.h"
-#include "show/mainwindow.h"
 #include "show/dubbingplayer.h"
+#include "show/mainwindow.h"
 #include "show/presentationpages.h"
 #include "show/screenrecorder.h"
-#include "pages/videopanehost.h"
 
 #include <QMediaPlayer>
 #include <QScreen>
@@ -55,7 +55,8 @@ void TestShowMedia::dubbingLoopsPausesAndStops()
     QVERIFY(built.wait(30000));
     // The start page has a three-second dubbing that loops.
     QVERIFY(w.dubbing()->mediaPlayer());
-    QTRY_COMPARE_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState,
+                              10000);
     QTRY_VERIFY_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->position() > 500, 10000);
     QTest::qWait(3500);
     QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState);
@@ -76,7 +77,8 @@ void TestShowMedia::dubbingLoopsPausesAndStops()
     QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::StoppedState);
 
     QTest::mouseClick(buttonTo(w, "A"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState,
+                              10000);
     QVERIFY(catcher.texts.isEmpty());
 }
 
@@ -144,7 +146,10 @@ void TestShowMedia::mediaNamesOutsideTheFolderAreNotPlayed()
         MainWindow w({"show", "x", m_project});
         QSignalSpy built(&w, &MainWindow::pagesBuilt);
         QVERIFY(built.wait(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(w.dubbing()->mediaPlayer() && w.dubbing()->mediaPlayer()->state() == QMediaPlayer::PlayingState, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.dubbing()->mediaPlayer() &&
+                                     w.dubbing()->mediaPlayer()->state() ==
+                                         QMediaPlayer::PlayingState,
+                                 10000);
         QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.pages()->videoHost()->pane()->isPlaying(), 10000);
     }
@@ -166,7 +171,8 @@ void TestShowMedia::mediaNamesOutsideTheFolderAreNotPlayed()
     QSignalSpy built(&w, &MainWindow::pagesBuilt);
     QVERIFY(built.wait(30000));
     QTest::qWait(1500);
-    QVERIFY(!w.dubbing()->mediaPlayer() || w.dubbing()->mediaPlayer()->state() != QMediaPlayer::PlayingState);
+    QVERIFY(!w.dubbing()->mediaPlayer() ||
+            w.dubbing()->mediaPlayer()->state() != QMediaPlayer::PlayingState);
 
     QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
     QCOMPARE(w.pages()->stack()->currentIndex(), 2);

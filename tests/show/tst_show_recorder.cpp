@@ -1,11 +1,11 @@
 #include "showfixture.h"
 
-#include "show/mainwindow.h"
-#include "show/dubbingplayer.h"
-#include "show/presentationpages.h"
-#include "show/screenrecorder.h"
 #include "pages/videopanehost.h"
+#include "show/dubbingplayer.h"
+#include "show/mainwindow.h"
+#include "show/presentationpages.h"
 #include "show/screencapture.h"
+#include "show/screenrecorder.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

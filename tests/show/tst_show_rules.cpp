@@ -136,18 +136,20 @@ void TestShowRules::commandLine_data()
                        << int(ShowCommandLine::Form::SchemeData) << 1 << 0 << "/f|n|@/tmp/x";
     QTest::newRow("S") << QStringList{show, "S", "1", "/f", "n", "ab"}
                        << int(ShowCommandLine::Form::SchemeData) << 2 << 1 << "/f|n|ab";
-    QTest::newRow("start not a number") << QStringList{show, "s", "x1", "/f", "n", "ab"}
-                                        << int(ShowCommandLine::Form::SchemeData) << 2 << 0 << "/f|n|ab";
-    QTest::newRow("negative start") << QStringList{show, "s", "-3", "/f", "n", "ab"}
-                                    << int(ShowCommandLine::Form::SchemeData) << 2 << -3 << "/f|n|ab";
+    QTest::newRow("start not a number")
+        << QStringList{show, "s", "x1", "/f", "n", "ab"} << int(ShowCommandLine::Form::SchemeData)
+        << 2 << 0 << "/f|n|ab";
+    QTest::newRow("negative start")
+        << QStringList{show, "s", "-3", "/f", "n", "ab"} << int(ShowCommandLine::Form::SchemeData)
+        << 2 << -3 << "/f|n|ab";
     QTest::newRow("other letter") << QStringList{show, "x", "0", "/f", "n", "ab"}
                                   << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
     QTest::newRow("two letters") << QStringList{show, "ps", "0", "/f", "n", "ab"}
                                  << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
     QTest::newRow("empty data") << QStringList{show, "p", "0", "/f", "n", ""}
                                 << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
-    QTest::newRow("no arguments") << QStringList{show} << int(ShowCommandLine::Form::Empty) << 0 << 0
-                                  << "";
+    QTest::newRow("no arguments") << QStringList{show} << int(ShowCommandLine::Form::Empty) << 0
+                                  << 0 << "";
     QTest::newRow("file alone") << QStringList{show, "/a/b.lmra"}
                                 << int(ShowCommandLine::Form::ProjectFile) << 0 << 0 << "/a/b.lmra";
     QTest::newRow("empty file alone")

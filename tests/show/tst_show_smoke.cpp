@@ -47,7 +47,8 @@ void TestShowSmoke::initTestCase()
 // would hear it, without anything in the player that only tests use.
 bool TestShowSmoke::waitForPlaying(QProcess &show, int timeoutMs)
 {
-    const QByteArray owner = "application.process.id = \"" + QByteArray::number(show.processId()) + '"';
+    const QByteArray owner =
+        "application.process.id = \"" + QByteArray::number(show.processId()) + '"';
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs && show.state() == QProcess::Running) {

@@ -2,15 +2,15 @@
 #include "showprojects.h"
 
 #include "dialogs/tooltip.h"
-#include "platform/schemehexfile.h"
 #include "pages/canvasgeometry.h"
 #include "pages/picturebutton.h"
 #include "pages/renderpageuserdata.h"
-#include "show/mainwindow.h"
+#include "pages/videopanehost.h"
+#include "platform/schemehexfile.h"
 #include "show/dubbingplayer.h"
+#include "show/mainwindow.h"
 #include "show/presentationpages.h"
 #include "show/screenrecorder.h"
-#include "pages/videopanehost.h"
 #include "view3d/zorbwidget.h"
 
 #include <QMimeData>
@@ -180,9 +180,10 @@ void TestShowWindow::modelPageDrawsModel()
         QVERIFY(view);
         QVERIFY(view->glMajorVersion() >= 3);
         QVERIFY(!view->model());
-        QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("系统Opengl版本(%1.%2)太低，不支持模型加载！")
-                                                    .arg(view->glMajorVersion())
-                                                    .arg(view->glMinorVersion())});
+        QTRY_COMPARE(catcher.texts,
+                     QStringList{QStringLiteral("系统Opengl版本(%1.%2)太低，不支持模型加载！")
+                                     .arg(view->glMajorVersion())
+                                     .arg(view->glMinorVersion())});
         return;
     }
     MessageCatcher catcher;
