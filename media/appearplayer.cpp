@@ -1,6 +1,5 @@
 #include "media/appearplayer.h"
 
-#include "media/mediacontrolbar.h"
 #include "media/mediaplayer.h"
 #include "media/mediarules.h"
 
@@ -31,43 +30,43 @@ AppearPlayer::AppearPlayer(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("background-color:#121220;MediaControlBar{background-color:rgba("
                                  "128,128,128,200);border:none;border-radius:0px;}"));
 
-    videoSurface = new QWidget(this);
-    videoSurface->setMouseTracking(true);
-    videoSurface->installEventFilter(this);
+    m_videoSurface = new QWidget(this);
+    m_videoSurface->setMouseTracking(true);
+    m_videoSurface->installEventFilter(this);
 
-    player = MediaPlayer::create(videoSurface, &engineError);
+    m_player = MediaPlayer::create(m_videoSurface, &m_engineError);
 
-    controlBar = new MediaControlBar(this);
-    controlBar->attachPlayer(player, videoSurface);
+    m_controlBar = new MediaControlBar(this);
+    m_controlBar->attachPlayer(m_player, m_videoSurface);
 
-    layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(videoSurface);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_videoSurface);
 
-    if (!player) {
+    if (!m_player) {
         // Tell the user on the pane itself why no video will come, whatever the page does.
-        errorLabel = new QLabel(videoSurface);
-        errorLabel->setObjectName(QStringLiteral("videoUnavailable"));
-        errorLabel->setAlignment(Qt::AlignCenter);
-        errorLabel->setWordWrap(true);
-        errorLabel->setStyleSheet(QStringLiteral("color:#c0c0c8;background:transparent;"));
-        errorLabel->setText(QStringLiteral("无法播放视频（%1）").arg(engineError));
-        auto *surfaceLayout = new QVBoxLayout(videoSurface);
-        surfaceLayout->addWidget(errorLabel);
+        m_errorLabel = new QLabel(m_videoSurface);
+        m_errorLabel->setObjectName(QStringLiteral("videoUnavailable"));
+        m_errorLabel->setAlignment(Qt::AlignCenter);
+        m_errorLabel->setWordWrap(true);
+        m_errorLabel->setStyleSheet(QStringLiteral("color:#c0c0c8;background:transparent;"));
+        m_errorLabel->setText(QStringLiteral("无法播放视频（%1）").arg(m_engineError));
+        auto *surfaceLayout = new QVBoxLayout(m_videoSurface);
+        surfaceLayout->addWidget(m_errorLabel);
     }
 
     connect(this, &AppearPlayer::changed, this, &AppearPlayer::onChanged, Qt::QueuedConnection);
-    connect(controlBar, &MediaControlBar::playRequested, this, &AppearPlayer::onPlayRequested);
-    connect(controlBar, &MediaControlBar::playEnd, this, &AppearPlayer::onEnd,
+    connect(m_controlBar, &MediaControlBar::playRequested, this, &AppearPlayer::onPlayRequested);
+    connect(m_controlBar, &MediaControlBar::playEnd, this, &AppearPlayer::onEnd,
             Qt::QueuedConnection);
-    connect(controlBar, &MediaControlBar::playStateChanged, this,
+    connect(m_controlBar, &MediaControlBar::playStateChanged, this,
             &AppearPlayer::onPlayStateChanged);
-    connect(controlBar, &MediaControlBar::fullScreenRequested, this,
+    connect(m_controlBar, &MediaControlBar::fullScreenRequested, this,
             &AppearPlayer::onFullScreenRequested);
 
-    hideTimer.start(hideDelayMs, this);
-    controlBar->hide();
+    m_hideTimer.start(hideDelayMs, this);
+    m_controlBar->hide();
 }
 
 AppearPlayer::~AppearPlayer() = default;
@@ -75,8 +74,8 @@ AppearPlayer::~AppearPlayer() = default;
 bool AppearPlayer::playFile(const QString &path, bool popupMode)
 {
     activateWindow();
-    filePath = path;
-    popup = popupMode;
+    m_filePath = path;
+    m_popup = popupMode;
     return play();
 }
 
@@ -87,20 +86,20 @@ void AppearPlayer::onPlayRequested()
 
 bool AppearPlayer::play()
 {
-    if (filePath.isEmpty())
+    if (m_filePath.isEmpty())
         return false;
-    if (!player) {
-        emit unavailable(engineError);
+    if (!m_player) {
+        emit unavailable(m_engineError);
         return false;
     }
-    player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
-    return player->loadFile(filePath);
+    m_player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
+    return m_player->loadFile(m_filePath);
 }
 
 bool AppearPlayer::stopAndWait()
 {
-    if (!player || !player->stop())
-        return !playing;
+    if (!m_player || !m_player->stop())
+        return !m_playing;
     // The end of the file comes back through mpv's event queue, so the event loop has to
     // run; the timer only makes sure the wait wakes up at the deadline.
     QPointer<AppearPlayer> alive(this);
@@ -109,44 +108,46 @@ bool AppearPlayer::stopAndWait()
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.start(stopWaitMs);
-    while (alive && playing && clock.elapsed() < stopWaitMs)
+    while (alive && m_playing && clock.elapsed() < stopWaitMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return alive && !playing;
+    return alive && !m_playing;
 }
 
 void AppearPlayer::setControlBarVisible(bool visible)
 {
-    controlBar->setVisible(visible);
+    m_controlBar->setVisible(visible);
 }
 
 void AppearPlayer::onEnd()
 {
-    playing = false;
+    m_playing = false;
 }
 
-void AppearPlayer::onPlayStateChanged(int state)
+void AppearPlayer::onPlayStateChanged(MediaControlBar::PlayState state)
 {
-    if (state == MediaControlBar::Playing) {
-        playing = true;
-        if (popup)
+    using PlayState = MediaControlBar::PlayState;
+    if (state == PlayState::Playing) {
+        m_playing = true;
+        if (m_popup)
             show();
         return;
     }
-    playing = false;
-    if (!popup)
+    m_playing = false;
+    if (!m_popup)
         return;
     switch (state) {
-    case MediaControlBar::Paused: {
+    case PlayState::Paused: {
         QPointer<AppearPlayer> alive(this);
         stopAndWait();
         if (alive)
             detachFromParent();
         break;
     }
-    case MediaControlBar::Ended:
+    case PlayState::Ended:
         detachFromParent();
         break;
-    default:
+    case PlayState::Idle:
+    case PlayState::Playing:
         show();
         break;
     }
@@ -155,7 +156,7 @@ void AppearPlayer::onPlayStateChanged(int state)
 void AppearPlayer::detachFromParent()
 {
     hide();
-    controlBar->hide();
+    m_controlBar->hide();
     if (parentWidget())
         setParent(nullptr);
 }
@@ -182,17 +183,17 @@ void AppearPlayer::onMoved()
 
 void AppearPlayer::repositionControlBar(bool show)
 {
-    const QRect target = controlBarRect(size(), controlBar->height());
-    if (controlBar->width() != target.width())
-        controlBar->resize(target.width(), controlBar->height());
+    const QRect target = controlBarRect(size(), m_controlBar->height());
+    if (m_controlBar->width() != target.width())
+        m_controlBar->resize(target.width(), m_controlBar->height());
     const QPoint globalTopLeft = mapToGlobal(target.topLeft());
-    if (controlBar->pos() != globalTopLeft)
-        controlBar->move(globalTopLeft);
+    if (m_controlBar->pos() != globalTopLeft)
+        m_controlBar->move(globalTopLeft);
     if (isVisible()) {
         if (show)
-            controlBar->show();
+            m_controlBar->show();
     } else {
-        controlBar->hide();
+        m_controlBar->hide();
     }
 }
 
@@ -202,51 +203,51 @@ void AppearPlayer::toggleFullScreen()
         exitFullScreen();
         return;
     }
-    savedParent = parentWidget();
-    savedGeometry = geometry();
+    m_savedParent = parentWidget();
+    m_savedGeometry = geometry();
     setParent(nullptr);
     showFullScreen();
-    controlBar->setFullScreenIcon(true);
+    m_controlBar->setFullScreenIcon(true);
     show();
     repaint();
     // Keys such as Escape come to the pane while it is its own window.
     activateWindow();
     setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();
-    controlBar->raise();
+    m_controlBar->raise();
 }
 
 void AppearPlayer::exitFullScreen()
 {
     showNormal();
-    controlBar->setFullScreenIcon(false);
-    if (savedParent && !parentWidget()) {
-        setParent(savedParent);
+    m_controlBar->setFullScreenIcon(false);
+    if (m_savedParent && !parentWidget()) {
+        setParent(m_savedParent);
         // Back where the page had placed it, not where the full-screen window was.
-        setGeometry(savedGeometry);
+        setGeometry(m_savedGeometry);
     }
     show();
     repaint();
     QCoreApplication::processEvents();
-    controlBar->raise();
+    m_controlBar->raise();
 }
 
 bool AppearPlayer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == videoSurface && event->type() == QEvent::MouseMove) {
-        hideTimer.stop();
-        if (controlBar->isHidden())
-            controlBar->show();
-        hideTimer.start(hideDelayMs, this);
+    if (watched == m_videoSurface && event->type() == QEvent::MouseMove) {
+        m_hideTimer.stop();
+        if (m_controlBar->isHidden())
+            m_controlBar->show();
+        m_hideTimer.start(hideDelayMs, this);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void AppearPlayer::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == hideTimer.timerId()) {
-        controlBar->hide();
-        hideTimer.stop();
+    if (event->timerId() == m_hideTimer.timerId()) {
+        m_controlBar->hide();
+        m_hideTimer.stop();
         return;
     }
     QWidget::timerEvent(event);
@@ -257,7 +258,7 @@ void AppearPlayer::keyPressEvent(QKeyEvent *event)
     // Only a pane that left its page has anything to come back from. Over an embedded pane
     // Escape belongs to the window around it (leaving full screen, quitting the player), so
     // it goes on to the parent.
-    if (event->key() == Qt::Key_Escape && (isFullScreen() || (savedParent && !parentWidget()))) {
+    if (event->key() == Qt::Key_Escape && (isFullScreen() || (m_savedParent && !parentWidget()))) {
         exitFullScreen();
         return;
     }
@@ -267,9 +268,9 @@ void AppearPlayer::keyPressEvent(QKeyEvent *event)
 void AppearPlayer::enterEvent(QEvent *event)
 {
     QWidget::enterEvent(event);
-    if (controlBar->isHidden()) {
+    if (m_controlBar->isHidden()) {
         repositionControlBar(false);
-        controlBar->show();
+        m_controlBar->show();
     }
     if (!(window()->isActiveWindow() && hasFocus())) {
         activateWindow();
@@ -280,18 +281,18 @@ void AppearPlayer::enterEvent(QEvent *event)
 void AppearPlayer::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (!controlBar->geometry().contains(QCursor::pos()))
-        controlBar->hide();
+    if (!m_controlBar->geometry().contains(QCursor::pos()))
+        m_controlBar->hide();
     clearFocus();
 }
 
 void AppearPlayer::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (controlBar->isHidden()) {
+    if (m_controlBar->isHidden()) {
         emit changed(false);
     } else {
-        controlBar->hide();
+        m_controlBar->hide();
         emit changed(true);
     }
 }
@@ -299,10 +300,10 @@ void AppearPlayer::moveEvent(QMoveEvent *event)
 void AppearPlayer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (controlBar->isHidden()) {
+    if (m_controlBar->isHidden()) {
         emit changed(false);
     } else {
-        controlBar->hide();
+        m_controlBar->hide();
         emit changed(true);
     }
 }
@@ -319,5 +320,5 @@ void AppearPlayer::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // The bar is a window of its own: when the pane goes away with its page (a page switch,
     // a minimised window) the bar would otherwise float on over whatever is shown instead.
-    controlBar->hide();
+    m_controlBar->hide();
 }

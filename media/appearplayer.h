@@ -1,11 +1,12 @@
 #pragma once
 
+#include "media/mediacontrolbar.h"
+
 #include <QBasicTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class MediaControlBar;
 class MediaPlayer;
 class QLabel;
 class QVBoxLayout;
@@ -17,8 +18,8 @@ class QVBoxLayout;
 //
 // Without a video engine (libmpv could not be created or initialised) the pane still works
 // as a widget: isAvailable() is false, errorString() says why ("can't create mpv instance" or
-// "mpv failed to initialize"), the surface shows the reason to the user, and every playFile
-// returns false and emits unavailable() instead of playing.
+// "mpv failed to initialize"), the surface shows the reason to the user, and playFile with a
+// path returns false and emits unavailable() instead of playing.
 class AppearPlayer : public QWidget
 {
     Q_OBJECT
@@ -27,8 +28,8 @@ public:
     explicit AppearPlayer(QWidget *parent = nullptr);
     ~AppearPlayer() override;
 
-    bool isAvailable() const { return player != nullptr; }
-    QString errorString() const { return engineError; }
+    bool isAvailable() const { return m_player != nullptr; }
+    QString errorString() const { return m_engineError; }
 
     // Plays path from the start; popup panes show themselves when playback starts and hide
     // and leave their parent when it is paused or ends. An empty path does nothing. False
@@ -42,12 +43,12 @@ public:
     void setControlBarVisible(bool visible);
 
     // Between the start of playback and its end (or pause).
-    bool isPlaying() const { return playing; }
-    bool isPopup() const { return popup; }
+    bool isPlaying() const { return m_playing; }
+    bool isPopup() const { return m_popup; }
 
-    MediaPlayer *mediaPlayer() const { return player; }
-    MediaControlBar *mediaControlBar() const { return controlBar; }
-    QWidget *videoSurfaceWidget() const { return videoSurface; }
+    MediaPlayer *mediaPlayer() const { return m_player; }
+    MediaControlBar *mediaControlBar() const { return m_controlBar; }
+    QWidget *videoSurfaceWidget() const { return m_videoSurface; }
 
 signals:
     void changed(bool visible);
@@ -57,7 +58,7 @@ signals:
 public slots:
     void onPlayRequested();
     void onEnd();
-    void onPlayStateChanged(int state);
+    void onPlayStateChanged(MediaControlBar::PlayState state);
     void onFullScreenRequested();
     void onFullScreen();
     void onChanged(bool visible);
@@ -81,16 +82,16 @@ private:
     void exitFullScreen();
     void detachFromParent();
 
-    QWidget *videoSurface = nullptr;
-    QVBoxLayout *layout = nullptr;
-    MediaPlayer *player = nullptr;
-    MediaControlBar *controlBar = nullptr;
-    QLabel *errorLabel = nullptr;
-    QBasicTimer hideTimer;
-    QString filePath;
-    QString engineError;
-    bool popup = false;
-    bool playing = false;
-    QPointer<QWidget> savedParent;
-    QRect savedGeometry;
+    QWidget *m_videoSurface = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    MediaPlayer *m_player = nullptr;
+    MediaControlBar *m_controlBar = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QBasicTimer m_hideTimer;
+    QString m_filePath;
+    QString m_engineError;
+    bool m_popup = false;
+    bool m_playing = false;
+    QPointer<QWidget> m_savedParent;
+    QRect m_savedGeometry;
 };

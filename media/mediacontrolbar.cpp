@@ -42,7 +42,7 @@ const char *const volumeSliderStyle =
 const char *const startPlayStyle = "QPushButton{border-image: url(:/res/mpv/startplay.png);}";
 const char *const pauseStyle = "QPushButton{border-image: url(:/res/mpv/pause.png);}";
 
-// QSlider holds int; a file longer than about 24 days keeps working, with a coarser end.
+// QSlider holds int: positions past about 24 days keep the slider at its end.
 int sliderValue(int64_t ms)
 {
     if (ms < 0)
@@ -72,6 +72,8 @@ int widestTimeTextWidth(const QFont &font)
 
 MediaControlBar::MediaControlBar(QWidget *parent) : QWidget(parent)
 {
+    // Lets queued connections and signal spies carry the state argument.
+    qRegisterMetaType<MediaControlBar::PlayState>();
     setObjectName(QStringLiteral("MediaControlBar"));
     resize(480, 48);
     setWindowTitle(tr("Form"));
@@ -84,64 +86,64 @@ MediaControlBar::MediaControlBar(QWidget *parent) : QWidget(parent)
     setMaximumHeight(36);
     setStyleSheet(QString::fromLatin1(barStyle));
 
-    playButton = new QPushButton(this);
-    playButton->setStyleSheet(QString::fromLatin1(startPlayStyle));
+    m_playButton = new QPushButton(this);
+    m_playButton->setStyleSheet(QString::fromLatin1(startPlayStyle));
 
-    timeLabel = new QLabel(this);
-    timeLabel->setStyleSheet(QStringLiteral("QLabel{border:none;color:rgba(255,255,255,80%);}"));
+    m_timeLabel = new QLabel(this);
+    m_timeLabel->setStyleSheet(QStringLiteral("QLabel{border:none;color:rgba(255,255,255,80%);}"));
     QFont labelFont(QStringLiteral("Microsoft YaHei"), 9, 63, false);
-    timeLabel->setFont(labelFont);
-    timeLabel->setText(QStringLiteral("00:00:00/00:00:00"));
-    timeLabel->setAlignment(Qt::AlignCenter);
+    m_timeLabel->setFont(labelFont);
+    m_timeLabel->setText(QStringLiteral("00:00:00/00:00:00"));
+    m_timeLabel->setAlignment(Qt::AlignCenter);
     fitTimeLabel();
     // The label's font can still change (a style sheet, a screen of another resolution).
-    timeLabel->installEventFilter(this);
+    m_timeLabel->installEventFilter(this);
 
-    positionSlider = new QSlider(Qt::Horizontal, this);
-    positionSlider->setRange(0, 1000);
-    positionSlider->setSingleStep(10);
-    positionSlider->setStyleSheet(QString::fromLatin1(positionSliderStyle));
+    m_positionSlider = new QSlider(Qt::Horizontal, this);
+    m_positionSlider->setRange(0, 1000);
+    m_positionSlider->setSingleStep(10);
+    m_positionSlider->setStyleSheet(QString::fromLatin1(positionSliderStyle));
 
-    volumeButton = new QPushButton(this);
-    volumeButton->setStyleSheet(volumeIconStyle(2));
+    m_volumeButton = new QPushButton(this);
+    m_volumeButton->setStyleSheet(volumeIconStyle(2));
 
-    volumeSlider = new QSlider(Qt::Horizontal, this);
-    volumeSlider->setRange(0, 100);
-    volumeSlider->setSingleStep(5);
-    volumeSlider->setValue(100);
-    volumeSlider->setMaximumWidth(50);
-    volumeSlider->setStyleSheet(QString::fromLatin1(volumeSliderStyle));
+    m_volumeSlider = new QSlider(Qt::Horizontal, this);
+    m_volumeSlider->setRange(0, 100);
+    m_volumeSlider->setSingleStep(5);
+    m_volumeSlider->setValue(100);
+    m_volumeSlider->setMaximumWidth(50);
+    m_volumeSlider->setStyleSheet(QString::fromLatin1(volumeSliderStyle));
 
-    fullScreenButton = new QPushButton(this);
-    fullScreenButton->setStyleSheet(
+    m_fullScreenButton = new QPushButton(this);
+    m_fullScreenButton->setStyleSheet(
         QStringLiteral("QPushButton{border-image: url(:/res/mpv/f-screen.png);}"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 2);
     layout->setSpacing(0);
-    layout->addWidget(playButton);
-    layout->addWidget(timeLabel);
+    layout->addWidget(m_playButton);
+    layout->addWidget(m_timeLabel);
     layout->addSpacing(4);
-    layout->addWidget(positionSlider);
-    layout->addWidget(volumeButton);
-    layout->addWidget(volumeSlider);
-    layout->addWidget(fullScreenButton);
+    layout->addWidget(m_positionSlider);
+    layout->addWidget(m_volumeButton);
+    layout->addWidget(m_volumeSlider);
+    layout->addWidget(m_fullScreenButton);
 
-    const QList<QWidget *> children = {playButton,   timeLabel,    positionSlider,
-                                       volumeButton, volumeSlider, fullScreenButton};
+    const QList<QWidget *> children = {m_playButton,   m_timeLabel,    m_positionSlider,
+                                       m_volumeButton, m_volumeSlider, m_fullScreenButton};
     for (QWidget *child : children)
         child->setFocusPolicy(Qt::NoFocus);
 
-    connect(positionSlider, &QSlider::sliderPressed, this,
+    connect(m_positionSlider, &QSlider::sliderPressed, this,
             &MediaControlBar::onPositionSliderPressed);
-    connect(positionSlider, &QSlider::sliderReleased, this, &MediaControlBar::onPositionReleased);
-    connect(positionSlider, &QSlider::actionTriggered, this,
+    connect(m_positionSlider, &QSlider::sliderReleased, this, &MediaControlBar::onPositionReleased);
+    connect(m_positionSlider, &QSlider::actionTriggered, this,
             &MediaControlBar::onPositionSliderAction);
-    connect(playButton, &QPushButton::clicked, this, &MediaControlBar::onPlay);
-    connect(fullScreenButton, &QPushButton::clicked, this, &MediaControlBar::onFullScreen);
+    connect(m_playButton, &QPushButton::clicked, this, &MediaControlBar::onPlay);
+    connect(m_fullScreenButton, &QPushButton::clicked, this, &MediaControlBar::onFullScreen);
     // Connected after the value 100 is set, so the icon stays as constructed until the user
     // moves the slider.
-    connect(volumeSlider, &QSlider::valueChanged, this,
+    connect(m_volumeSlider, &QSlider::valueChanged, this,
             &MediaControlBar::onVolumeSliderValueChanged);
 }
 
@@ -151,16 +153,17 @@ void MediaControlBar::fitTimeLabel()
 {
     // 118 x 30 is the bar's designed look; the label only grows where the font in use (a
     // substituted family, a larger scale) would otherwise cut the time off at both ends.
-    const QMargins margins = timeLabel->contentsMargins();
-    const int frame = margins.left() + margins.right() + 2 * timeLabel->margin();
-    const int width = widestTimeTextWidth(timeLabel->font()) + frame + 2;
-    const int height = QFontMetrics(timeLabel->font()).height() + margins.top() + margins.bottom();
-    timeLabel->setFixedSize(qMax(118, width), qMax(30, height));
+    const QMargins margins = m_timeLabel->contentsMargins();
+    const int frame = margins.left() + margins.right() + 2 * m_timeLabel->margin();
+    const int width = widestTimeTextWidth(m_timeLabel->font()) + frame + 2;
+    const int height =
+        QFontMetrics(m_timeLabel->font()).height() + margins.top() + margins.bottom();
+    m_timeLabel->setFixedSize(qMax(118, width), qMax(30, height));
 }
 
 bool MediaControlBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == timeLabel && event->type() == QEvent::FontChange)
+    if (watched == m_timeLabel && event->type() == QEvent::FontChange)
         fitTimeLabel();
     return QWidget::eventFilter(watched, event);
 }
@@ -168,7 +171,7 @@ bool MediaControlBar::eventFilter(QObject *watched, QEvent *event)
 void MediaControlBar::attachPlayer(MediaPlayer *mediaPlayer, QWidget *surface)
 {
     Q_UNUSED(surface)
-    player = mediaPlayer;
+    m_player = mediaPlayer;
     if (!mediaPlayer)
         return;
     // Both run when the file has loaded: only then are the duration and the playing state
@@ -186,27 +189,25 @@ QString MediaControlBar::formatTime(int64_t ms)
 
 void MediaControlBar::onPlay()
 {
-    if (!player)
+    if (!m_player)
         return;
-    switch (state) {
-    case Idle:
-    case Ended:
-        player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
+    switch (m_state) {
+    case PlayState::Idle:
+    case PlayState::Ended:
+        m_player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
         emit playRequested();
         break;
-    case Playing:
-        player->setOption(QStringLiteral("pause"), QStringLiteral("yes"));
+    case PlayState::Playing:
+        m_player->setOption(QStringLiteral("pause"), QStringLiteral("yes"));
         setPlaying(false, false);
-        state = Paused;
-        emit playStateChanged(Paused);
+        m_state = PlayState::Paused;
+        emit playStateChanged(PlayState::Paused);
         break;
-    case Paused:
-        player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
+    case PlayState::Paused:
+        m_player->setOption(QStringLiteral("pause"), QStringLiteral("no"));
         setPlaying(true, false);
-        state = Playing;
-        emit playStateChanged(Playing);
-        break;
-    default:
+        m_state = PlayState::Playing;
+        emit playStateChanged(PlayState::Playing);
         break;
     }
 }
@@ -218,17 +219,17 @@ void MediaControlBar::onFullScreen()
 
 void MediaControlBar::onReady()
 {
-    if (player)
-        setDuration(player->duration());
+    if (m_player)
+        setDuration(m_player->duration());
 }
 
 void MediaControlBar::onStart()
 {
-    state = Playing;
-    if (player)
-        setDuration(player->duration());
+    m_state = PlayState::Playing;
+    if (m_player)
+        setDuration(m_player->duration());
     setPlaying(true, false);
-    emit playStateChanged(Playing);
+    emit playStateChanged(PlayState::Playing);
 }
 
 void MediaControlBar::onPos(int64_t time)
@@ -238,75 +239,76 @@ void MediaControlBar::onPos(int64_t time)
 
 void MediaControlBar::onEnd()
 {
-    state = Ended;
+    m_state = PlayState::Ended;
     setPlaying(false, true);
     emit playEnd();
-    emit playStateChanged(Ended);
+    emit playStateChanged(PlayState::Ended);
 }
 
 void MediaControlBar::onPositionSliderPressed()
 {
-    sliderPressed = true;
+    m_sliderPressed = true;
 }
 
 void MediaControlBar::onPositionReleased()
 {
-    if (player)
-        player->seek(positionSlider->value());
-    sliderPressed = false;
+    if (m_player)
+        m_player->seek(m_positionSlider->value());
+    m_sliderPressed = false;
 }
 
 void MediaControlBar::onPositionSliderAction(int action)
 {
     // A click on the groove or a turn of the wheel moves the slider without pressing its
     // handle; without a seek the next position report would simply put it back.
-    if (sliderPressed || !player || action == QAbstractSlider::SliderMove ||
+    if (m_sliderPressed || !m_player || action == QAbstractSlider::SliderMove ||
         action == QAbstractSlider::SliderNoAction)
         return;
-    player->seek(positionSlider->sliderPosition());
+    m_player->seek(m_positionSlider->sliderPosition());
 }
 
 void MediaControlBar::onVolumeSliderValueChanged(int value)
 {
-    if (!player)
+    if (!m_player)
         return;
-    player->setVolume(value);
-    volumeButton->setStyleSheet(volumeIconStyle(volumeIconLevel(value, volumeSlider->maximum())));
+    m_player->setVolume(value);
+    m_volumeButton->setStyleSheet(
+        volumeIconStyle(volumeIconLevel(value, m_volumeSlider->maximum())));
 }
 
 void MediaControlBar::setDuration(int64_t ms)
 {
-    duration = ms;
-    timeLabel->setText(mediaTimeLabel(0, duration));
-    positionSlider->setRange(0, sliderValue(duration));
-    positionSlider->setSingleStep(1000);
+    m_duration = ms;
+    m_timeLabel->setText(mediaTimeLabel(0, m_duration));
+    m_positionSlider->setRange(0, sliderValue(m_duration));
+    m_positionSlider->setSingleStep(1000);
     // What a click beside the handle skips.
-    positionSlider->setPageStep(5000);
-    if (!sliderPressed)
-        positionSlider->setValue(0);
+    m_positionSlider->setPageStep(5000);
+    if (!m_sliderPressed)
+        m_positionSlider->setValue(0);
 }
 
 void MediaControlBar::setPosition(int64_t ms)
 {
-    timeLabel->setText(mediaTimeLabel(ms, duration));
-    if (!sliderPressed)
-        positionSlider->setValue(sliderValue(ms));
+    m_timeLabel->setText(mediaTimeLabel(ms, m_duration));
+    if (!m_sliderPressed)
+        m_positionSlider->setValue(sliderValue(ms));
 }
 
 void MediaControlBar::setPlaying(bool playing, bool reset)
 {
-    playButton->setStyleSheet(QString::fromLatin1(playing ? pauseStyle : startPlayStyle));
+    m_playButton->setStyleSheet(QString::fromLatin1(playing ? pauseStyle : startPlayStyle));
     if (reset) {
-        duration = 0;
-        timeLabel->setText(QStringLiteral("00:00:00/00:00:00"));
-        if (!sliderPressed)
-            positionSlider->setValue(0);
+        m_duration = 0;
+        m_timeLabel->setText(QStringLiteral("00:00:00/00:00:00"));
+        if (!m_sliderPressed)
+            m_positionSlider->setValue(0);
     }
 }
 
 void MediaControlBar::setFullScreenIcon(bool full)
 {
-    fullScreenButton->setStyleSheet(
+    m_fullScreenButton->setStyleSheet(
         full ? QStringLiteral("QPushButton{background-image: url(:/res/mpv/f-screen-r.png);}")
              : QStringLiteral("QPushButton{background-image: url(:/res/mpv/f-screen.png);}"));
 }

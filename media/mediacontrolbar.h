@@ -19,13 +19,15 @@ class MediaControlBar : public QWidget
     Q_OBJECT
 
 public:
-    enum State
+    // Idle until the first file has loaded; Ended also after a stop (mpv ends the file).
+    enum class PlayState
     {
-        Idle = 0,
-        Playing = 1,
-        Paused = 2,
-        Ended = 3
+        Idle,
+        Playing,
+        Paused,
+        Ended
     };
+    Q_ENUM(PlayState)
 
     explicit MediaControlBar(QWidget *parent = nullptr);
     ~MediaControlBar() override;
@@ -40,19 +42,19 @@ public:
 
     static QString formatTime(int64_t ms);
 
-    int playState() const { return state; }
-    int64_t currentDuration() const { return duration; }
-    QPushButton *playButtonWidget() const { return playButton; }
-    QPushButton *volumeButtonWidget() const { return volumeButton; }
-    QPushButton *fullScreenButtonWidget() const { return fullScreenButton; }
-    QLabel *timeLabelWidget() const { return timeLabel; }
-    QSlider *positionSliderWidget() const { return positionSlider; }
-    QSlider *volumeSliderWidget() const { return volumeSlider; }
+    PlayState playState() const { return m_state; }
+    int64_t currentDuration() const { return m_duration; }
+    QPushButton *playButtonWidget() const { return m_playButton; }
+    QPushButton *volumeButtonWidget() const { return m_volumeButton; }
+    QPushButton *fullScreenButtonWidget() const { return m_fullScreenButton; }
+    QLabel *timeLabelWidget() const { return m_timeLabel; }
+    QSlider *positionSliderWidget() const { return m_positionSlider; }
+    QSlider *volumeSliderWidget() const { return m_volumeSlider; }
 
 signals:
     void playRequested();
     void playEnd();
-    void playStateChanged(int state);
+    void playStateChanged(MediaControlBar::PlayState state);
     void fullScreenRequested();
 
 public slots:
@@ -76,14 +78,14 @@ private slots:
 private:
     void fitTimeLabel();
 
-    QPushButton *playButton = nullptr;
-    QLabel *timeLabel = nullptr;
-    QSlider *positionSlider = nullptr;
-    QPushButton *volumeButton = nullptr;
-    QSlider *volumeSlider = nullptr;
-    QPushButton *fullScreenButton = nullptr;
-    QPointer<MediaPlayer> player;
-    int64_t duration = 0;
-    bool sliderPressed = false;
-    int state = Idle;
+    QPushButton *m_playButton = nullptr;
+    QLabel *m_timeLabel = nullptr;
+    QSlider *m_positionSlider = nullptr;
+    QPushButton *m_volumeButton = nullptr;
+    QSlider *m_volumeSlider = nullptr;
+    QPushButton *m_fullScreenButton = nullptr;
+    QPointer<MediaPlayer> m_player;
+    int64_t m_duration = 0;
+    bool m_sliderPressed = false;
+    PlayState m_state = PlayState::Idle;
 };

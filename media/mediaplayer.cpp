@@ -147,7 +147,7 @@ MediaPlayer *MediaPlayer::create(QWidget *surface, QString *errorString)
         return fail(initializeError);
 
     auto *player = new MediaPlayer(surface);
-    player->handle = h;
+    player->m_handle = h;
     // mpv calls the wakeup callback on its own threads; the queued connection brings the
     // draining of the event queue onto the GUI thread, the only thread that uses the handle.
     connect(player, &MediaPlayer::events, player, &MediaPlayer::onEvents, Qt::QueuedConnection);
@@ -171,10 +171,10 @@ void MediaPlayer::wakeup(void *context)
 
 void MediaPlayer::destroyHandle()
 {
-    if (!handle)
+    if (!m_handle)
         return;
-    mpv_handle *h = handle;
-    handle = nullptr;
+    mpv_handle *h = m_handle;
+    m_handle = nullptr;
     // mpv runs the callback under its own lock, so once this returns no thread is inside it
     // and none can emit on an object that is going away.
     mpv_set_wakeup_callback(h, nullptr, nullptr);
@@ -183,53 +183,53 @@ void MediaPlayer::destroyHandle()
 
 void MediaPlayer::setOption(const QString &name, const QString &value)
 {
-    if (!handle)
+    if (!m_handle)
         return;
-    mpv_set_option_string(handle, name.toLatin1().constData(), value.toLatin1().constData());
+    mpv_set_option_string(m_handle, name.toLatin1().constData(), value.toLatin1().constData());
 }
 
 int64_t MediaPlayer::duration() const
 {
-    if (!handle)
+    if (!m_handle)
         return 0;
     double seconds = 0;
-    if (mpv_get_property(handle, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+    if (mpv_get_property(m_handle, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
         return 0;
     return mediaPositionMs(seconds);
 }
 
 void MediaPlayer::setVolume(int volume)
 {
-    if (!handle)
+    if (!m_handle)
         return;
     int64_t value = volume;
-    mpv_set_property(handle, "volume", MPV_FORMAT_INT64, &value);
+    mpv_set_property(m_handle, "volume", MPV_FORMAT_INT64, &value);
 }
 
 void MediaPlayer::seek(int64_t ms)
 {
-    if (!handle)
+    if (!m_handle)
         return;
     const QByteArray target = seekTargetText(ms);
     const char *args[] = {"seek", target.constData(), "absolute", nullptr};
-    mpv_command_async(handle, 0, args);
+    mpv_command_async(m_handle, 0, args);
 }
 
 bool MediaPlayer::loadFile(const QString &path)
 {
-    if (!handle)
+    if (!m_handle)
         return false;
     const QByteArray file = path.toUtf8();
     const char *args[] = {"loadfile", file.constData(), nullptr};
-    return mpv_command_async(handle, 0, args) >= 0;
+    return mpv_command_async(m_handle, 0, args) >= 0;
 }
 
 bool MediaPlayer::stop()
 {
-    if (!handle)
+    if (!m_handle)
         return false;
     const char *args[] = {"stop", nullptr};
-    return mpv_command(handle, args) >= 0;
+    return mpv_command(m_handle, args) >= 0;
 }
 
 void MediaPlayer::onEvents()
@@ -238,8 +238,8 @@ void MediaPlayer::onEvents()
     // (the pane waits for the end of playback that way); everything an event carries is
     // read before a signal goes out.
     QPointer<MediaPlayer> alive(this);
-    while (alive && handle) {
-        const mpv_event *event = mpv_wait_event(handle, 0);
+    while (alive && m_handle) {
+        const mpv_event *event = mpv_wait_event(m_handle, 0);
         switch (event->event_id) {
         case MPV_EVENT_NONE:
             return;

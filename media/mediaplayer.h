@@ -30,8 +30,9 @@ public:
     [[nodiscard]] static MediaPlayer *create(QWidget *surface, QString *errorString);
     ~MediaPlayer() override;
 
-    // False once mpv has shut down; load and stop then fail and nothing else may be used.
-    bool hasHandle() const { return handle != nullptr; }
+    // False once mpv has shut down; loadFile and stop then return false and the other calls
+    // do nothing.
+    bool hasHandle() const { return m_handle != nullptr; }
 
     void setOption(const QString &name, const QString &value);
     int64_t duration() const;
@@ -55,5 +56,5 @@ private:
     static void wakeup(void *context);
     void destroyHandle();
 
-    mpv_handle *handle = nullptr;
+    mpv_handle *m_handle = nullptr;
 };

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-VideoStyle::VideoStyle(QWidget *parent) : QLabel(parent), pixmap(QStringLiteral(":/res/video.png"))
+VideoStyle::VideoStyle(QWidget *parent)
+    : QLabel(parent), m_pixmap(QStringLiteral(":/res/video.png"))
 {
 }
 
@@ -17,5 +18,5 @@ void VideoStyle::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    painter.drawPixmap(pictureOrigin(size(), pixmap.size()), pixmap);
+    painter.drawPixmap(pictureOrigin(size(), m_pixmap.size()), m_pixmap);
 }

@@ -20,5 +20,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap pixmap;
+    QPixmap m_pixmap;
 };

@@ -187,6 +187,25 @@ const aiScene *triangulate(Assimp::Importer &importer, const aiScene *scene)
     return SceneConverter::isUsable(scene) ? scene : nullptr;
 }
 
+aiTextureType assimpTextureType(TextureKind kind)
+{
+    switch (kind) {
+    case TextureKind::Ambient:
+        return aiTextureType_AMBIENT;
+    case TextureKind::Diffuse:
+        return aiTextureType_DIFFUSE;
+    case TextureKind::Specular:
+        return aiTextureType_SPECULAR;
+    case TextureKind::Height:
+        return aiTextureType_HEIGHT;
+    case TextureKind::Normal:
+        return aiTextureType_NORMALS;
+    case TextureKind::Shininess:
+        return aiTextureType_SHININESS;
+    }
+    return aiTextureType_NONE;
+}
+
 } // namespace
 
 const aiScene *SceneConverter::readFile(Assimp::Importer &importer, const QString &path)
@@ -204,15 +223,12 @@ bool SceneConverter::isUsable(const aiScene *scene)
     return scene && !(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mRootNode;
 }
 
-const std::vector<std::pair<int, const char *>> &SceneConverter::textureTypes()
+const std::vector<std::pair<TextureKind, const char *>> &SceneConverter::textureTypes()
 {
-    static const std::vector<std::pair<int, const char *>> types = {
-        {aiTextureType_AMBIENT, "texture_ambient"},
-        {aiTextureType_DIFFUSE, "texture_diffuse"},
-        {aiTextureType_SPECULAR, "texture_specular"},
-        {aiTextureType_HEIGHT, "texture_height"},
-        {aiTextureType_NORMALS, "texture_normal"},
-        {aiTextureType_SHININESS, "texture_shininess"},
+    static const std::vector<std::pair<TextureKind, const char *>> types = {
+        {TextureKind::Ambient, "texture_ambient"},   {TextureKind::Diffuse, "texture_diffuse"},
+        {TextureKind::Specular, "texture_specular"}, {TextureKind::Height, "texture_height"},
+        {TextureKind::Normal, "texture_normal"},     {TextureKind::Shininess, "texture_shininess"},
     };
     return types;
 }
@@ -479,10 +495,10 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
 }
 
 void SceneConverter::loadMaterialTextures(const aiScene *scene, const aiMaterial *material,
-                                          int type, const char *typeName, std::vector<int> *ids,
-                                          Target &target)
+                                          TextureKind type, const char *typeName,
+                                          std::vector<int> *ids, Target &target)
 {
-    const auto aiType = static_cast<aiTextureType>(type);
+    const aiTextureType aiType = assimpTextureType(type);
     const unsigned int count = aiGetMaterialTextureCount(material, aiType);
     for (unsigned int i = 0; i < count; ++i) {
         aiString str;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view3d/texture.h"
 #include "view3d/vertex.h"
 
 #include <QByteArray>
@@ -39,7 +40,7 @@ public:
 
     struct TextureData
     {
-        int type = 0;
+        TextureKind type = TextureKind::Diffuse;
         QString typeName;
         QByteArray rawPath; // the material's bytes, the key for reuse
         QString path;       // decoded for display
@@ -103,12 +104,12 @@ public:
     static QImage decodeEmbedded(const aiTexture *texture);
 
     // The material texture kinds looked up, in order, and their shader-side names.
-    static const std::vector<std::pair<int, const char *>> &textureTypes();
+    static const std::vector<std::pair<TextureKind, const char *>> &textureTypes();
 
 private:
     void convertMesh(aiScene *scene, unsigned int meshIndex, const float *t, bool identity,
                      Target &target);
-    void loadMaterialTextures(const aiScene *scene, const aiMaterial *material, int type,
+    void loadMaterialTextures(const aiScene *scene, const aiMaterial *material, TextureKind type,
                               const char *typeName, std::vector<int> *ids, Target &target);
     QImage findImage(const aiScene *scene, const QByteArray &rawPath, QString *displayPath,
                      bool *attempted) const;

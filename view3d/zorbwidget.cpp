@@ -368,17 +368,20 @@ void ZorbWidget::setLoadingTextStyle(const QFont &font, const QColor &color)
     m_loadingColor = color;
 }
 
-void ZorbWidget::setInteractionMode(int mode)
+void ZorbWidget::setInteractionMode(InteractionMode mode)
 {
     m_mode = mode;
-    if (mode == 0 || mode == 2) {
+    switch (mode) {
+    case InteractionMode::Interactive:
         setAttribute(Qt::WA_MouseTracking, true);
         m_camera.setAutoRotate(true);
-    } else if (mode == 1) {
+        break;
+    case InteractionMode::Still:
         setAttribute(Qt::WA_MouseTracking, false);
         m_camera.setAutoRotate(false);
         m_dragRotation = QQuaternion();
         update();
+        break;
     }
 }
 

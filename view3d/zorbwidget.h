@@ -33,8 +33,9 @@ public:
 
     // Loads a model synchronously, replacing the current one, then starts the automatic
     // rotation around Y (rotateAroundY) or X. Returns false, keeping the old model, when the
-    // path is empty or the view has not been shown yet or has no usable OpenGL; a file that
-    // cannot be imported still returns true and shows only the background.
+    // path is empty, the view has not been shown yet or has no usable OpenGL, or another load
+    // is still painting its notice; a file that cannot be imported still returns true and
+    // shows only the background.
     bool loadModel(const QString &path, const QVector3D &eye, bool rotateAroundY);
     bool loadModel(const QString &path);
     void unloadModel();
@@ -49,9 +50,18 @@ public:
     int backgroundTextureCount() const { return m_backgroundTextureCount; }
     void setLoadingTextStyle(const QFont &font, const QColor &color);
 
-    // 0 and 2: the model turns by itself and follows mouse drags; 1: it stands still.
-    void setInteractionMode(int mode);
-    int interactionMode() const { return m_mode; }
+    // Interactive: the model turns by itself. Still: it stops turning by itself and forgets
+    // the drag rotation gathered so far (a drag with a button held still turns it), so that
+    // the page's other components can be edited over a model that keeps its place.
+    enum class InteractionMode
+    {
+        Interactive,
+        Still
+    };
+    Q_ENUM(InteractionMode)
+
+    void setInteractionMode(InteractionMode mode);
+    InteractionMode interactionMode() const { return m_mode; }
 
     void zoomIn();
     void zoomOut();
@@ -106,7 +116,7 @@ private:
     bool m_pressed = false;
     QPointF m_lastMousePos;
     QQuaternion m_dragRotation;
-    int m_mode = 0;
+    InteractionMode m_mode = InteractionMode::Interactive;
     bool m_initialized = false;
     bool m_loading = false; // inside loadModel's event processing
     bool m_glReady = false;

@@ -72,7 +72,8 @@ int main(int argc, char **argv)
 
         clock.restart();
         pane->playFile(video);
-        if (!waitFor([bar] { return bar->playState() == MediaControlBar::Playing; }, 10000))
+        if (!waitFor([bar] { return bar->playState() == MediaControlBar::PlayState::Playing; },
+                     10000))
             return 1;
         start << clock.nsecsElapsed() / 1e6;
 

@@ -129,10 +129,10 @@ void TestAppearPlayer::barFollowsPlayback()
     MediaControlBar *bar = pane->mediaControlBar();
     QSignalSpy states(bar, &MediaControlBar::playStateChanged);
     QSignalSpy positions(pane->mediaPlayer(), &MediaPlayer::timePos);
-    QCOMPARE(bar->playState(), int(MediaControlBar::Idle));
+    QCOMPARE(bar->playState(), MediaControlBar::PlayState::Idle);
 
     QVERIFY(pane->playFile(video));
-    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), MediaControlBar::PlayState::Playing, 10000);
     QVERIFY(pane->isPlaying());
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("pause"));
     QVERIFY(bar->currentDuration() >= 2900);
@@ -140,7 +140,7 @@ void TestAppearPlayer::barFollowsPlayback()
 
     // Paused early, so that a slow screen grab below cannot let the short file run out.
     bar->playButtonWidget()->click();
-    QCOMPARE(bar->playState(), int(MediaControlBar::Paused));
+    QCOMPARE(bar->playState(), MediaControlBar::PlayState::Paused);
     // The test picture's colours reach the surface's window, not just the dark background.
     QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(pane->videoSurfaceWidget()) > 1000, 5000);
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("startplay"));
@@ -155,23 +155,25 @@ void TestAppearPlayer::barFollowsPlayback()
     QVERIFY(pausedAt < 2800);
 
     bar->playButtonWidget()->click();
-    QCOMPARE(bar->playState(), int(MediaControlBar::Playing));
+    QCOMPARE(bar->playState(), MediaControlBar::PlayState::Playing);
     QCOMPARE(bar->playButtonWidget()->styleSheet(), style("pause"));
     QVERIFY(pane->isPlaying());
 
-    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Ended), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), MediaControlBar::PlayState::Ended, 10000);
     QTRY_VERIFY(!pane->isPlaying());
     QCOMPARE(bar->timeLabelWidget()->text(), QStringLiteral("00:00:00/00:00:00"));
     QCOMPARE(bar->positionSliderWidget()->value(), 0);
 
-    QList<int> seen;
+    using PlayState = MediaControlBar::PlayState;
+    QList<PlayState> seen;
     for (const QList<QVariant> &args : states)
-        seen << args.at(0).toInt();
-    QCOMPARE(seen, QList<int>({1, 2, 1, 3}));
+        seen << args.at(0).value<PlayState>();
+    QCOMPARE(seen, QList<PlayState>({PlayState::Playing, PlayState::Paused, PlayState::Playing,
+                                     PlayState::Ended}));
 
     // The play button starts an ended file again.
     bar->playButtonWidget()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), MediaControlBar::PlayState::Playing, 10000);
 }
 
 void TestAppearPlayer::seekFromPositionSlider()
@@ -180,7 +182,7 @@ void TestAppearPlayer::seekFromPositionSlider()
     QVERIFY(QTest::qWaitForWindowExposed(&page.window));
     MediaControlBar *bar = page.pane->mediaControlBar();
     QVERIFY(page.pane->playFile(video));
-    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), MediaControlBar::PlayState::Playing, 10000);
     bar->playButtonWidget()->click(); // pause, so the position only moves by the seek
 
     QSignalSpy positions(page.pane->mediaPlayer(), &MediaPlayer::timePos);
@@ -207,12 +209,12 @@ void TestAppearPlayer::stopAndWaitEndsPlayback()
     QVERIFY(QTest::qWaitForWindowExposed(&page.window));
     MediaControlBar *bar = page.pane->mediaControlBar();
     QVERIFY(page.pane->playFile(video));
-    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), MediaControlBar::PlayState::Playing, 10000);
 
     // True only when the end came back from mpv within the pane's own deadline.
     QVERIFY(page.pane->stopAndWait());
     QVERIFY(!page.pane->isPlaying());
-    QCOMPARE(bar->playState(), int(MediaControlBar::Ended));
+    QCOMPARE(bar->playState(), MediaControlBar::PlayState::Ended);
     QVERIFY(page.pane->isVisible()); // an embedded pane stays on its page
     QCOMPARE(page.pane->parentWidget(), &page.window);
 
@@ -235,7 +237,8 @@ void TestAppearPlayer::missingFileNeverPlays()
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 5000);
     QTest::qWait(200);
     for (const QList<QVariant> &args : states)
-        QVERIFY(args.at(0).toInt() != MediaControlBar::Playing);
+        QVERIFY(args.at(0).value<MediaControlBar::PlayState>() !=
+                MediaControlBar::PlayState::Playing);
     QVERIFY(!page.pane->isPlaying());
 }
 
@@ -246,7 +249,7 @@ void TestAppearPlayer::emptyPathDoesNothing()
     QVERIFY(!page.pane->playFile(QString()));
     QTest::qWait(300);
     QCOMPARE(starts.count(), 0);
-    QCOMPARE(page.pane->mediaControlBar()->playState(), int(MediaControlBar::Idle));
+    QCOMPARE(page.pane->mediaControlBar()->playState(), MediaControlBar::PlayState::Idle);
 }
 
 void TestAppearPlayer::barPlacement()
@@ -323,7 +326,7 @@ void TestAppearPlayer::fullScreenAndEscapeReturnToPage()
     MediaControlBar *bar = pane->mediaControlBar();
     const QRect placed = pane->geometry();
     QVERIFY(pane->playFile(video));
-    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), MediaControlBar::PlayState::Playing, 10000);
 
     bar->fullScreenButtonWidget()->click();
     QVERIFY(pane->isFullScreen());
@@ -405,7 +408,7 @@ void TestAppearPlayer::popupLeavesPageWhenPausedOrEnded()
     pane->hide();
     QVERIFY(pane->playFile(video, true));
     QVERIFY(pane->isPopup());
-    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), int(MediaControlBar::Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->playState(), MediaControlBar::PlayState::Playing, 10000);
     QVERIFY(pane->isVisible()); // a popup shows itself when playback starts
     QCOMPARE(pane->parentWidget(), &page.window);
 
@@ -416,7 +419,7 @@ void TestAppearPlayer::popupLeavesPageWhenPausedOrEnded()
     QVERIFY(bar->isHidden());
     QVERIFY(!pane->isPlaying());
     // Paused popups are stopped, not left paused in the background.
-    QTRY_COMPARE(bar->playState(), int(MediaControlBar::Ended));
+    QTRY_COMPARE(bar->playState(), MediaControlBar::PlayState::Ended);
     delete pane;
 }
 
@@ -445,7 +448,7 @@ void TestAppearPlayer::withoutEngineThePaneCarriesOn()
 
     MediaControlBar *bar = pane->mediaControlBar();
     bar->playButtonWidget()->click();
-    QCOMPARE(bar->playState(), int(MediaControlBar::Idle));
+    QCOMPARE(bar->playState(), MediaControlBar::PlayState::Idle);
     bar->fullScreenButtonWidget()->click();
     QVERIFY(pane->isFullScreen());
     bar->fullScreenButtonWidget()->click();

@@ -43,7 +43,7 @@ void TestMediaControlBar::construction()
     QCOMPARE(bar.windowType(), Qt::SplashScreen);
     QCOMPARE(bar.height(), 36);
     QCOMPARE(bar.minimumWidth(), 320);
-    QCOMPARE(bar.playState(), int(MediaControlBar::Idle));
+    QCOMPARE(bar.playState(), MediaControlBar::PlayState::Idle);
     QCOMPARE(bar.timeLabelWidget()->text(), QStringLiteral("00:00:00/00:00:00"));
     // The designed size, grown only where the font in use needs more (timeLabelHoldsAnyTime).
     QVERIFY(bar.timeLabelWidget()->width() >= 118);
@@ -144,19 +144,21 @@ void TestMediaControlBar::durationAndEnd()
     bar.onPos(61000);
     QCOMPARE(bar.timeLabelWidget()->text(), QStringLiteral("00:01:01/01:02:03"));
     bar.onStart();
-    QCOMPARE(bar.playState(), int(MediaControlBar::Playing));
+    QCOMPARE(bar.playState(), MediaControlBar::PlayState::Playing);
     QCOMPARE(bar.playButtonWidget()->styleSheet(), imageStyle("pause"));
 
     bar.onEnd();
-    QCOMPARE(bar.playState(), int(MediaControlBar::Ended));
+    QCOMPARE(bar.playState(), MediaControlBar::PlayState::Ended);
     QCOMPARE(bar.timeLabelWidget()->text(), QStringLiteral("00:00:00/00:00:00"));
     QCOMPARE(bar.positionSliderWidget()->value(), 0);
     QCOMPARE(bar.currentDuration(), qint64(0));
     QCOMPARE(bar.playButtonWidget()->styleSheet(), imageStyle("startplay"));
     QCOMPARE(ends.count(), 1);
     QCOMPARE(states.count(), 2);
-    QCOMPARE(states.at(0).at(0).toInt(), int(MediaControlBar::Playing));
-    QCOMPARE(states.at(1).at(0).toInt(), int(MediaControlBar::Ended));
+    QCOMPARE(states.at(0).at(0).value<MediaControlBar::PlayState>(),
+             MediaControlBar::PlayState::Playing);
+    QCOMPARE(states.at(1).at(0).value<MediaControlBar::PlayState>(),
+             MediaControlBar::PlayState::Ended);
 }
 
 void TestMediaControlBar::fullScreenIcon()

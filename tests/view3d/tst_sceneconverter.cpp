@@ -463,7 +463,7 @@ void TestSceneConverter::sharedTextureLoadedOnce()
     QCOMPARE(r.textures.size(), size_t(2));
     QCOMPARE(r.textures[0].path, QStringLiteral("wood.png"));
     QCOMPARE(r.textures[0].typeName, QStringLiteral("texture_diffuse"));
-    QCOMPARE(r.textures[0].type, int(aiTextureType_DIFFUSE));
+    QCOMPARE(r.textures[0].type, TextureKind::Diffuse);
     QCOMPARE(r.textures[0].image.pixel(0, 0), QColor(Qt::red).rgb());
     // Windows-style separators are resolved too.
     QCOMPARE(r.textures[1].typeName, QStringLiteral("texture_specular"));

@@ -222,7 +222,7 @@ void TestZorbWidget::readyOnlyWhenProgramsBuild()
     QCOMPARE(m_view->isGlReady(), !refused);
     QCOMPARE(m_view->loadModel(path("sphere.obj")), !refused);
     QCOMPARE(m_view->model() != nullptr, !refused);
-    m_view->setInteractionMode(1);
+    m_view->setInteractionMode(ZorbWidget::InteractionMode::Still);
     const QImage image = grab();
     const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
     if (refused) {
@@ -244,7 +244,7 @@ void TestZorbWidget::drawsLitCentredModel()
     QVERIFY(m_view->loadModel(path("sphere.obj")));
     QVERIFY(m_view->model());
     QCOMPARE(m_view->model()->meshes().size(), size_t(1));
-    m_view->setInteractionMode(1); // hold still for the picture
+    m_view->setInteractionMode(ZorbWidget::InteractionMode::Still); // hold still for the picture
     const QImage image = grab();
     const QPoint mid(image.width() / 2, image.height() / 2);
     const QRgb centre = image.pixel(mid);
@@ -297,7 +297,7 @@ void TestZorbWidget::drawsOverBackgroundPicture()
     m_view->setBackgroundImage(QStringLiteral("picture"), &pixmap);
     QCOMPARE(m_view->backgroundTextureCount(), 1);
     QVERIFY(m_view->loadModel(path("sphere.obj")));
-    m_view->setInteractionMode(1);
+    m_view->setInteractionMode(ZorbWidget::InteractionMode::Still);
     QImage image = grab();
     // The picture fills the view upright and hides the clear colour; the model is on top.
     QCOMPARE(image.pixel(3, 3), qRgb(255, 0, 0));
@@ -323,7 +323,7 @@ void TestZorbWidget::generatedNormalsShadeFaces()
     // Seen from a corner, three faces of the cube turn different angles to the light: with
     // normals made up from the faces, each has its own shade.
     QVERIFY(m_view->loadModel(path("cube.obj"), QVector3D(2.0f, 1.2f, 2.6f), true));
-    m_view->setInteractionMode(1);
+    m_view->setInteractionMode(ZorbWidget::InteractionMode::Still);
     const QImage image = grab();
     std::set<int> shades;
     for (int y = 0; y < image.height(); y += 4)
@@ -411,7 +411,7 @@ void TestZorbWidget::movedToAnotherWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&first));
     QTRY_VERIFY(view->isGlReady());
     QVERIFY(view->loadModel(path("sphere.obj")));
-    view->setInteractionMode(1);
+    view->setInteractionMode(ZorbWidget::InteractionMode::Still);
     bool lostContext = false;
     connect(view->context(), &QOpenGLContext::aboutToBeDestroyed, this,
             [&] { lostContext = true; });
@@ -457,7 +457,7 @@ void TestZorbWidget::viewsShareModelData()
     QCOMPARE(second->model()->meshes().size(), size_t(1));
 
     auto drawsSphere = [this](ZorbWidget *view, const char *name) {
-        view->setInteractionMode(1);
+        view->setInteractionMode(ZorbWidget::InteractionMode::Still);
         const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
         const bool ok = isGrey(centre) && qRed(centre) > 60 && image.pixel(3, 3) == Background;
@@ -571,7 +571,7 @@ void TestZorbWidget::mouseDrag()
     QCOMPARE(camera->position(), after);
 
     // Standing still, drags accumulate into the drag rotation.
-    m_view->setInteractionMode(1);
+    m_view->setInteractionMode(ZorbWidget::InteractionMode::Still);
     sendMouse(m_view.get(), QEvent::MouseButtonPress, QPointF(100, 100));
     sendMouse(m_view.get(), QEvent::MouseMove, QPointF(110, 100));
     sendMouse(m_view.get(), QEvent::MouseMove, QPointF(120, 100));
@@ -580,6 +580,9 @@ void TestZorbWidget::mouseDrag()
     m_view->dragRotation().getAxisAndAngle(&axis, &angle);
     QVERIFY(qAbs(angle - 20.0f) < 0.01f);
     sendMouse(m_view.get(), QEvent::MouseButtonRelease, QPointF(120, 100));
+    // Asked to stand still again, it forgets what was dragged so far.
+    m_view->setInteractionMode(ZorbWidget::InteractionMode::Still);
+    QCOMPARE(m_view->dragRotation(), QQuaternion());
 }
 
 void TestZorbWidget::shortcutKeys()
@@ -603,15 +606,18 @@ void TestZorbWidget::shortcutKeys()
 
 void TestZorbWidget::interactionModes()
 {
-    m_view->setInteractionMode(2);
-    QCOMPARE(m_view->interactionMode(), 2);
-    QVERIFY(m_view->hasMouseTracking());
-    QVERIFY(m_view->camera()->autoRotate());
-    m_view->setInteractionMode(1);
+    using Mode = ZorbWidget::InteractionMode;
+    QCOMPARE(m_view->interactionMode(), Mode::Interactive);
+    m_view->setInteractionMode(Mode::Still);
+    QCOMPARE(m_view->interactionMode(), Mode::Still);
     QVERIFY(!m_view->hasMouseTracking());
     QVERIFY(!m_view->camera()->autoRotate());
-    m_view->setInteractionMode(7);
-    QCOMPARE(m_view->interactionMode(), 7);
+    m_view->setInteractionMode(Mode::Interactive);
+    QCOMPARE(m_view->interactionMode(), Mode::Interactive);
+    QVERIFY(m_view->hasMouseTracking());
+    QVERIFY(m_view->camera()->autoRotate());
+    m_view->setInteractionMode(Mode::Still);
+    QVERIFY(!m_view->hasMouseTracking());
     QVERIFY(!m_view->camera()->autoRotate());
 }
 
