@@ -24,11 +24,13 @@ function(lumora_add_program name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# lumora_add_test(<name> SOURCES ... LIBS ... [LABELS unit|render|media|e2e] [TIMEOUT s])
+# lumora_add_test(<name> SOURCES ... LIBS ... [LABELS unit|render|media|e2e] [TIMEOUT s] [FOCUS])
 # A QtTest program registered with CTest. Tests run under the display and sound
 # server that tools/with-display.sh provides; each gets its own settings folder.
+# FOCUS: the test activates windows or needs the keyboard focus. The display has no window
+# manager, so the last program to ask gets the focus; such tests never run side by side.
 function(lumora_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "FOCUS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -43,6 +45,9 @@ function(lumora_add_test name)
         LABELS "${ARG_LABELS}"
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "LUMORA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;LUMORA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config-${name};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    if(ARG_FOCUS)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display-focus)
+    endif()
 endfunction()
 
 if(FUZZ)

@@ -5,6 +5,9 @@
 
 // The real programs: make-demo writes the bundled demo, and show plays it from a project
 // file and from the "@file" data form, then quits cleanly on Escape in presentation mode.
+// The player runs on a display of the test's own: the keys pressed through the X server move
+// that display's focus, which would otherwise stay wherever the pressing left it for every
+// later test.
 class TestShowSmoke : public QObject
 {
     Q_OBJECT
@@ -12,16 +15,59 @@ private slots:
     void initTestCase();
     void playsProjectFile();
     void presentationQuitsOnEscape();
+    void cleanupTestCase();
 
 private:
+    bool startDisplay();
+    void startShow(QProcess &show, const QStringList &arguments);
     bool waitForPlaying(QProcess &show, int timeoutMs);
+    QProcess m_xvfb;
+    QString m_display;
     QString m_bin;
     QTemporaryDir m_dir;
     QString m_demo;
 };
 
+bool TestShowSmoke::startDisplay()
+{
+    for (int n = 150 + QCoreApplication::applicationPid() % 100; n < 400; ++n) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+            QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        m_display = QStringLiteral(":%1").arg(n);
+        m_xvfb.start("Xvfb", {m_display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
+        if (!m_xvfb.waitForStarted(10000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && m_xvfb.state() == QProcess::Running) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                return true;
+            QTest::qWait(50);
+        }
+        m_xvfb.kill();
+        m_xvfb.waitForFinished();
+    }
+    return false;
+}
+
+void TestShowSmoke::startShow(QProcess &show, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    show.setProcessEnvironment(env);
+    show.start(m_bin + "/show", arguments);
+}
+
+void TestShowSmoke::cleanupTestCase()
+{
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished(10000);
+}
+
 void TestShowSmoke::initTestCase()
 {
+    QVERIFY2(startDisplay(), "could not start a display of the test's own (Xvfb)");
     m_bin = qEnvironmentVariable("LUMORA_BIN_DIR");
     QVERIFY2(!QStandardPaths::findExecutable("pactl").isEmpty(), "pactl is missing");
     QVERIFY(QFileInfo(m_bin + "/show").isExecutable());
@@ -66,7 +112,7 @@ bool TestShowSmoke::waitForPlaying(QProcess &show, int timeoutMs)
 void TestShowSmoke::playsProjectFile()
 {
     QProcess show;
-    show.start(m_bin + "/show", {"ignored", m_demo});
+    startShow(show, {"ignored", m_demo});
     QVERIFY(show.waitForStarted());
     QVERIFY(waitForPlaying(show, 60000));
     QTest::qWait(1000);
@@ -89,13 +135,16 @@ void TestShowSmoke::presentationQuitsOnEscape()
     const QString file = writeSchemeHexFile(scheme.serialize().toHex());
     QVERIFY(!file.isEmpty());
     QProcess show;
-    show.start(m_bin + "/show", {"P", "1", scheme.projectDir(), scheme.projectName(), "@" + file});
+    startShow(show, {"P", "1", scheme.projectDir(), scheme.projectName(), "@" + file});
     QVERIFY(show.waitForStarted());
     QVERIFY(waitForPlaying(show, 60000));
     QVERIFY(!QFile::exists(file));
     QTest::qWait(500);
-    QProcess::execute("xdotool", {"search", "--sync", "--pid", QString::number(show.processId()),
-                                  "--name", "Lumora", "windowfocus", "--sync", "key", "Escape"});
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(show.processEnvironment());
+    xdotool.start("xdotool", {"search", "--sync", "--pid", QString::number(show.processId()),
+                              "--name", "Lumora", "windowfocus", "--sync", "key", "Escape"});
+    QVERIFY(xdotool.waitForFinished(20000));
     QVERIFY(show.waitForFinished(20000));
     QCOMPARE(show.exitStatus(), QProcess::NormalExit);
     QCOMPARE(show.exitCode(), 0);
