@@ -7,15 +7,10 @@ cd "$root"
 bash tools/install-deps.sh
 bash tools/build.sh "$root/build"
 demo="$root/build/demo/demo.lmra"
-if [ -x build/bin/make-demo ]; then
-    build/bin/make-demo "$demo"
-    args=("$demo")
-else
-    args=()
-fi
+build/bin/make-demo "$demo"
 if [ -n "${DISPLAY:-}" ]; then
-    exec build/bin/show "${args[@]}"
+    exec build/bin/show "$demo"
 else
     echo "No display: playing the demo on a private Xvfb display." >&2
-    exec bash tools/with-display.sh build/bin/show "${args[@]}"
+    exec bash tools/with-display.sh build/bin/show "$demo"
 fi
