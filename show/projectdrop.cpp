@@ -22,7 +22,11 @@ QString droppedProjectFile(const QMimeData *mime)
         return QString();
     const QString path = url.toLocalFile();
     // "file:x.lmra" names no folder; it would be opened relative to wherever the player runs.
-    if (!QFileInfo(path).isAbsolute() || !isProjectFileName(QFileInfo(path).fileName()))
+    // A path starting with ':' is one of the program's own resources to Qt, never a file; the
+    // system would cut a path at a NUL and open another file than the one named.
+    if (!QFileInfo(path).isAbsolute() || path.startsWith(QLatin1Char(':')) ||
+        path.contains(QChar(0)) ||
+        !isProjectFileName(QFileInfo(path).fileName()))
         return QString();
     return path;
 }

@@ -208,6 +208,8 @@ void TestShowRules::dropName_data()
     QTest::newRow("picture") << "file:///tmp/a.png" << false;
     QTest::newRow("remote") << "http://example.com/a.lmra" << false;
     QTest::newRow("relative file url") << "file:a.lmra" << false;
+    QTest::newRow("resource path") << "file::///tmp/a.lmra" << false;
+    QTest::newRow("NUL in the path") << "file:///tmp/%00x/a.lmra" << false;
     QTest::newRow("no url") << "" << false;
 }
 

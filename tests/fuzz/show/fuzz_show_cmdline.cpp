@@ -64,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString hexText = line.dataArgument;
     if (hexText.startsWith(QLatin1Char('@')))
         hexText = hexText.mid(1);
+    // A file's text is taken without the whitespace around it (editors end files with a
+    // newline), an argument's as it stands.
+    const QByteArray trimmed = hexText.toUtf8().trimmed();
+    hexText = QString::fromUtf8(trimmed.constData(), trimmed.size());
     // A second "@" would name a file of the input's choosing (a device never ends).
     if (hexText.startsWith(QLatin1Char('@')))
         return 0;

@@ -1,6 +1,7 @@
 // What a drag carries: the URI list of a drop, checked for a local project file.
 #include "show/projectdrop.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 
@@ -30,9 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(!path.endsWith(QLatin1String("/.lmra")));
     check(!path.contains(QChar(0)));
     check(bytes.toLower().contains("file:"));
-    // Dropping the same file again, as a file manager would send it, opens the same path.
+    // Dropping the same file again, as a file manager would send it (its path in clean form),
+    // opens the same file.
+    const QString clean = QDir::cleanPath(path);
     QMimeData again;
-    again.setUrls({QUrl::fromLocalFile(path)});
-    check(droppedProjectFile(&again) == path);
+    again.setUrls({QUrl::fromLocalFile(clean)});
+    check(QDir::cleanPath(droppedProjectFile(&again)) == clean);
     return 0;
 }
