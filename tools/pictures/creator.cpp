@@ -4,7 +4,7 @@
 // the application icon. res/creator.qrc gives them the names the window asks for.
 //
 // From the source root, this program alone (writes into res/creator/):
-//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures-creator &&
+//   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures-creator
 //   build/bin/pictures-creator
 // or every picture program at once:
 //   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures
@@ -39,6 +39,12 @@ struct Ink
 };
 
 using Glyph = std::function<void(QPainter &, const Ink &)>;
+
+// A size x size picture of one glyph in the given inks.
+QImage glyphPicture(int size, const Glyph &glyph, const Ink &ink)
+{
+    return draw(size, size, [&glyph, &ink](QPainter &p) { glyph(p, ink); });
+}
 
 void setLine(QPainter &p, const QColor &colour, qreal width)
 {
@@ -198,7 +204,7 @@ void alignment(QPainter &p, const Ink &ink, Edge edge)
     p.restore();
 }
 
-// --- Navigation groups: 32 x 32, one ink ---------------------------------------------------
+// Navigation groups: 32 x 32, one ink.
 
 const std::map<int, Glyph> &groupGlyphs()
 {
@@ -276,15 +282,13 @@ void drawGroups(picturekit::PictureFolder &folder)
         // The list shows the icon on its own dark column, so one ink reads better than two.
         for (const bool selected : {false, true}) {
             const QColor colour = selected ? cyan : navigationInk;
-            const QImage image = draw(32, 32, [&glyph, colour](QPainter &p) {
-                glyph(p, {colour, colour});
-            });
-            folder.save(image, QStringLiteral("list/%1%2.png").arg(selected ? "s" : "", number));
+            folder.save(glyphPicture(32, glyph, {colour, colour}),
+                        QStringLiteral("list/%1%2.png").arg(selected ? "s" : "", number));
         }
     }
 }
 
-// --- Actions: 28 x 28, white lines and a cyan detail ---------------------------------------
+// Actions: 28 x 28, white lines and a cyan detail.
 
 const std::map<int, Glyph> &actionGlyphs()
 {
@@ -482,16 +486,16 @@ QImage actionBackground(ActionState state)
 void drawActions(picturekit::PictureFolder &folder)
 {
     for (const auto &[id, glyph] : actionGlyphs()) {
-        const QImage image = draw(28, 28, [&glyph](QPainter &p) { glyph(p, {white, cyan}); });
         // The window names these without a suffix; the PNG is recognised by its content.
-        folder.save(image, QStringLiteral("action/icon-%1.png").arg(id, 3, 10, QLatin1Char('0')));
+        folder.save(glyphPicture(28, glyph, {white, cyan}),
+                    QStringLiteral("action/icon-%1.png").arg(id, 3, 10, QLatin1Char('0')));
     }
     folder.save(actionBackground(ActionState::Normal), "action/01-0.png");
     folder.save(actionBackground(ActionState::Hover), "action/01-1.png");
     folder.save(actionBackground(ActionState::Pressed), "action/01-2.png");
 }
 
-// --- Title tool buttons: 32 x 32 -----------------------------------------------------------
+// Title tool buttons: 32 x 32.
 
 void document(QPainter &p)
 {
@@ -593,12 +597,12 @@ const std::map<int, Glyph> &barGlyphs()
 void drawBar(picturekit::PictureFolder &folder)
 {
     for (const auto &[id, glyph] : barGlyphs()) {
-        const QImage image = draw(32, 32, [&glyph](QPainter &p) { glyph(p, {white, cyan}); });
-        folder.save(image, QStringLiteral("bar/%1.png").arg(id, 3, 10, QLatin1Char('0')));
+        folder.save(glyphPicture(32, glyph, {white, cyan}),
+                    QStringLiteral("bar/%1.png").arg(id, 3, 10, QLatin1Char('0')));
     }
 }
 
-// --- Dubbing button, welcome picture, application icon -------------------------------------
+// Dubbing button, welcome picture, application icon.
 
 // The dubbing button on a page, 80 x 56: a microphone with sound waves on a dark pill.
 QImage dubbing()
@@ -628,7 +632,7 @@ QFont wordFont(int pixels)
     return font;
 }
 
-// A pencil lying from lower left to upper right, `length` long with its tip at the origin.
+// A pencil along the x axis, its tip at the origin; the callers turn it to lie as they need.
 void pencil(QPainter &p, qreal length, qreal thickness)
 {
     const qreal h = thickness / 2, cone = thickness * 1.4;
@@ -714,7 +718,7 @@ QImage welcome()
         for (int i = 0; i < 3; ++i)
             p.drawRoundedRect(QRectF(272, 134 + i * 16, i == 2 ? 120 : 200, 5), 2.5, 2.5);
 
-        // New and open, as the title bar shows them, each pointing up at its button.
+        // New and open as the title bar shows them, with an arrow up to where they are.
         const auto &bar = barGlyphs();
         for (int i = 0; i < 2; ++i) {
             const QPointF corner(272 + i * 64, 214);
