@@ -43,6 +43,24 @@ QImage draw(int width, int height, const std::function<void(QPainter &)> &paint)
     return image;
 }
 
+QImage cube(int size)
+{
+    return draw(size, size, [size](QPainter &p) {
+        const qreal s = size / 64.0;
+        p.scale(s, s);
+        const QPointF top(32, 6), left(8, 19), right(56, 19), centre(32, 32), bl(8, 45), br(56, 45),
+            bottom(32, 58);
+        auto face = [&p](const QVector<QPointF> &pts, const QColor &c) {
+            p.setPen(QPen(QColor(20, 40, 60), 1.5));
+            p.setBrush(c);
+            p.drawPolygon(pts.constData(), pts.size());
+        };
+        face({top, right, centre, left}, QColor(120, 240, 240));
+        face({left, centre, bottom, bl}, QColor(40, 160, 200));
+        face({centre, right, br, bottom}, QColor(20, 110, 160));
+    });
+}
+
 QPen roundPen(const QColor &colour, qreal width)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

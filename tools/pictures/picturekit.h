@@ -17,6 +17,10 @@ namespace picturekit {
 // painter has ended by the time the picture is handed back.
 QImage draw(int width, int height, const std::function<void(QPainter &)> &paint);
 
+// The products' cube seen from a corner, three faces in three shades: the player's icon and
+// logo, and the heart of the designer's icon and welcome picture.
+QImage cube(int size);
+
 // The pen of strokes and glyphs: round caps and joins, so ends and corners stay soft.
 QPen roundPen(const QColor &colour, qreal width);
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using picturekit::cube;
 using picturekit::draw;
 using picturekit::roundPen;
 
@@ -79,25 +80,6 @@ QImage folderButton()
         p.setBrush(QColor(240, 200, 90));
         p.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(9, 5), QPointF(11, 8), QPointF(22, 8),
                                  QPointF(22, 20), QPointF(2, 20)}));
-    });
-}
-
-// A cube seen from a corner: three faces in three shades.
-QImage cube(int size)
-{
-    return draw(size, size, [size](QPainter &p) {
-        const qreal s = size / 64.0;
-        p.scale(s, s);
-        const QPointF top(32, 6), left(8, 19), right(56, 19), centre(32, 32), bl(8, 45), br(56, 45),
-            bottom(32, 58);
-        auto face = [&p](const QVector<QPointF> &pts, const QColor &c) {
-            p.setPen(QPen(QColor(20, 40, 60), 1.5));
-            p.setBrush(c);
-            p.drawPolygon(pts.constData(), pts.size());
-        };
-        face({top, right, centre, left}, QColor(120, 240, 240));
-        face({left, centre, bottom, bl}, QColor(40, 160, 200));
-        face({centre, right, br, bottom}, QColor(20, 110, 160));
     });
 }
 
