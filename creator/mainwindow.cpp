@@ -38,6 +38,8 @@ ActionSlot slotOfAction(const QString &id)
     return table.value(id, nullptr);
 }
 
+const int TitleBarHeight = 96;
+
 const char HighlightStyle[] = "QToolButton{border-image:url(\":/res/action/01-2.png\");}";
 
 } // namespace
@@ -88,6 +90,8 @@ void MainWindow::setupTitleBar()
     bar->setObjectName(QStringLiteral("window-title"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setMouseTracking(true);
+    // Room for the project tool buttons, which sit 40 px down with their text under the icon.
+    bar->setFixedHeight(TitleBarHeight);
     setTitleBar(bar);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(5, 0, 5, 0);
@@ -262,7 +266,7 @@ void MainWindow::highlightAction(QToolButton *button)
 
 void MainWindow::updateTitleButtons()
 {
-    const bool maximized = windowState() == Qt::WindowMaximized;
+    const bool maximized = windowState() & Qt::WindowMaximized;
     if (QLayout *layout = centralWidget()->layout())
         layout->setContentsMargins(maximized ? QMargins() : QMargins(1, 1, 1, 1));
     updateFrameButtons(m_minButton, m_maxButton, m_closeButton);
@@ -277,10 +281,7 @@ void MainWindow::onMinimize()
 
 void MainWindow::onMaximize()
 {
-    if (windowState() == Qt::WindowNoState)
-        showMaximized();
-    else
-        showNormal();
+    toggleMaximized();
     updateTitleButtons();
     repaint();
 }

@@ -1,9 +1,11 @@
 #include "dialogs/framelessmainwindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
 
 ResizeEdge resizeEdgeAt(const QSize &windowSize, const QPoint &pos, int border)
 {
@@ -35,7 +37,7 @@ void FramelessMainWindow::updateFrameButtons(QPushButton *minimize, QPushButton 
         close->setToolTip(QStringLiteral("关闭"));
     if (!maximize)
         return;
-    if (windowState() == Qt::WindowMaximized) {
+    if (windowState() & Qt::WindowMaximized) {
         maximize->setStyleSheet(
             QStringLiteral("QPushButton{border-image: url(:/res/maximize.png);} "
                            "QPushButton:hover{border-image: url(:/res/maximize-1.png);}"));
@@ -44,6 +46,23 @@ void FramelessMainWindow::updateFrameButtons(QPushButton *minimize, QPushButton 
         maximize->setStyleSheet(QString());
         maximize->setToolTip(QStringLiteral("最大化"));
     }
+}
+
+void FramelessMainWindow::toggleMaximized()
+{
+    if (windowState() & Qt::WindowMaximized) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
+        show();
+        return;
+    }
+    m_normalGeometry = geometry();
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
 }
 
 QRect FramelessMainWindow::titleArea() const

@@ -41,6 +41,11 @@ public:
     // the window's state (restore while maximised). Any button may be null.
     void updateFrameButtons(QPushButton *minimize, QPushButton *maximize, QPushButton *close);
 
+    // Maximises to the screen's available area, or returns to the geometry the window had.
+    // The window does it itself: a frameless window on a display without a window manager
+    // (a kiosk) would otherwise only be marked maximised.
+    void toggleMaximized();
+
     ResizeEdge resizeEdge() const { return m_edge; }
     bool isDragging() const { return m_drag.isDragging(); }
 
@@ -64,4 +69,5 @@ private:
     ResizeEdge m_edge = ResizeEdge::None;
     bool m_resizing = false;
     bool m_closeGuard = false;
+    QRect m_normalGeometry;
 };

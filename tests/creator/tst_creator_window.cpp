@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -112,8 +113,11 @@ void TestCreatorWindow::maximiseAndRestore()
     QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
     QCOMPARE(max->toolTip(), QString("还原"));
     QCOMPARE(w.centralWidget()->layout()->contentsMargins(), QMargins());
+    // Maximised to the screen's free area even with no window manager to do it.
+    QTRY_COMPARE(w.geometry(), QGuiApplication::primaryScreen()->availableGeometry());
     QTest::mouseClick(max, Qt::LeftButton);
     QTRY_VERIFY(!(w.windowState() & Qt::WindowMaximized));
+    QTRY_COMPARE(w.size(), QSize(960, 600));
     QCOMPARE(max->toolTip(), QString("最大化"));
     QCOMPARE(w.centralWidget()->layout()->contentsMargins(), QMargins(1, 1, 1, 1));
     QCOMPARE(w.titleBar()->findChild<QPushButton *>("window-min-button")->toolTip(),
