@@ -221,8 +221,10 @@ void ColorDialog::colorItemSelcSlot(const QColor &color)
     UpdatingScope updating(m_updating);
     m_hueArea->setHue(hsvOf(color).hue);
     m_svArea->setColor(color);
-    // Whole-number hue, saturation and value cannot hold every RGB colour; the boxes and the
-    // field show the picked colour itself so that OK answers exactly what was picked.
+    // Whole-number hue, saturation and value cannot hold every RGB colour; the boxes, the
+    // field and the preview show the picked colour itself so that OK answers exactly what was
+    // picked.
+    m_previewArea->setNewColor(QColor(color.rgb()));
     setRgbBoxes(color);
     m_colorEdit->setText(hexText(color));
 }
@@ -330,14 +332,16 @@ void ColorDialog::editFinishedSlot()
     m_colorEdit->setText(completedHexText(m_colorEdit->text()));
 }
 
+// The RGB boxes always hold the colour on show: the HSV colour, or the exact colour of a pick
+// from a palette, the RGB boxes or the field.
 void ColorDialog::addCustomColorSlot()
 {
-    m_customArea->addColor(hsvColor());
+    m_customArea->addColor(color(false));
 }
 
 void ColorDialog::okBtnClickedSlot()
 {
-    m_previewArea->setCurrentColor(hsvColor());
+    m_previewArea->setCurrentColor(color(false));
     m_previewArea->repaint();
     done(1);
 }

@@ -13,7 +13,9 @@ HColorArea::HColorArea(QWidget *parent) : QWidget(parent)
     setFixedSize(34, 270);
     m_strip = QImage(34, 270, QImage::Format_ARGB32_Premultiplied);
     m_strip.fill(Qt::transparent);
-    QLinearGradient gradient(0, StripHeight, 0, 0);
+    // The gradient runs over the strip itself, below the top margin, so that the colour drawn
+    // at a height is the hue a press there picks.
+    QLinearGradient gradient(0, TopMargin + StripHeight, 0, TopMargin);
     for (int i = 0; i <= 6; ++i)
         gradient.setColorAt(i / 6.0, colorFromHsv(i * 60, 255, 255));
     QPainter painter(&m_strip);
