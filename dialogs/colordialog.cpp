@@ -118,8 +118,8 @@ void ColorDialog::buildPickers(QWidget *body)
     m_previewArea->setGeometry(264, 302, 256, 56);
 }
 
-QSpinBox *ColorDialog::addSpinBox(QWidget *body, const char *name, const QString &label,
-                                  int row, int maximum, int start)
+QSpinBox *ColorDialog::addSpinBox(QWidget *body, const char *name, const QString &label, int row,
+                                  int maximum, int start)
 {
     const int y = 10 + row * RowPitch;
     auto *text = new QLabel(label, body);
@@ -165,8 +165,7 @@ void ColorDialog::connectParts()
     connect(m_hueArea, &HColorArea::hueChangedSignal, m_svArea, &SVColorArea::hueChangedSlot);
     connect(m_svArea, &SVColorArea::svChangedSignal, m_previewArea,
             &PreviewColorArea::svChangedSlot);
-    connect(m_previewArea, &PreviewColorArea::svChangedSignal, this,
-            &ColorDialog::updateEditData);
+    connect(m_previewArea, &PreviewColorArea::svChangedSignal, this, &ColorDialog::updateEditData);
     connect(m_basicArea, &BasicColorArea::colorItemSelcSignal, this,
             &ColorDialog::colorItemSelcSlot);
     connect(m_customArea, &CustomColorArea::colorItemSelcSignal, this,

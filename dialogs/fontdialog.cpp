@@ -90,10 +90,9 @@ FontDialog *FontDialog::instanceFor(QWidget *window)
 void FontDialog::buildLists(QWidget *body)
 {
     m_familyList = addList(body, "fontsListWgt", QStringLiteral("字体"), QRect(14, 34, 250, 196));
-    m_styleList = addList(body, "fontStyleListWgt", QStringLiteral("样式"),
-                          QRect(274, 34, 130, 196));
-    m_sizeList = addList(body, "fontSizeListWgt", QStringLiteral("大小"),
-                         QRect(414, 34, 121, 196));
+    m_styleList =
+        addList(body, "fontStyleListWgt", QStringLiteral("样式"), QRect(274, 34, 130, 196));
+    m_sizeList = addList(body, "fontSizeListWgt", QStringLiteral("大小"), QRect(414, 34, 121, 196));
 }
 
 void FontDialog::buildOptions(QWidget *body)
@@ -166,12 +165,18 @@ void FontDialog::updateFont()
         return;
     const QListWidgetItem *style = m_styleList->currentItem();
     const int size = currentSize();
-    const QFont font = fontFromChoice(
-        family->data(Qt::UserRole).toString(),
-        style ? FontStyle(style->data(Qt::UserRole).toInt()) : FontStyle::Regular,
-        size > 0 ? size : fontSizeTable().first(), m_strikeoutBox->isChecked(),
-        m_underlineBox->isChecked());
+    const QFont font =
+        fontFromChoice(family->data(Qt::UserRole).toString(),
+                       style ? FontStyle(style->data(Qt::UserRole).toInt()) : FontStyle::Regular,
+                       size > 0 ? size : fontSizeTable().first(), m_strikeoutBox->isChecked(),
+                       m_underlineBox->isChecked());
     m_font = std::make_unique<QFont>(font);
+    showInPreview(font);
+}
+
+void FontDialog::showInPreview(const QFont &font)
+{
+    m_previewLabel->setStyleSheet(fontStyleSheet(font));
     m_previewLabel->setFont(font);
 }
 
@@ -231,7 +236,7 @@ void FontDialog::setCurrentFont(const QFont &font)
         m_underlineBox->setChecked(true);
     const FontSizeBounds bounds = fontSizeBounds(font.family());
     fillSizes(bounds.min, bounds.max, font.pointSize());
-    m_previewLabel->setFont(font);
+    showInPreview(font);
 }
 
 void FontDialog::onOk()

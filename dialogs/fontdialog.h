@@ -48,6 +48,7 @@ private:
     void fillSizes(int min, int max, int current);
     int currentSize() const;
     void updateFont();
+    void showInPreview(const QFont &font);
 
     bool m_onlyChinese = true;
     std::unique_ptr<QFont> m_font;

@@ -5,7 +5,8 @@
 
 const QVector<int> &fontSizeTable()
 {
-    static const QVector<int> sizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+    static const QVector<int> sizes = {8,  9,  10, 11, 12, 14, 16, 18,
+                                       20, 22, 24, 26, 28, 36, 48, 72};
     return sizes;
 }
 
@@ -60,4 +61,25 @@ QFont fontFromChoice(const QString &family, FontStyle style, int pointSize, bool
     font.setStrikeOut(strikeout);
     font.setUnderline(underline);
     return font;
+}
+
+// Qt reads a numeric font-weight as eight times its own weight scale.
+QString fontStyleSheet(const QFont &font)
+{
+    QString family = font.family();
+    family.remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
+    QStringList decorations;
+    if (font.underline())
+        decorations << QStringLiteral("underline");
+    if (font.strikeOut())
+        decorations << QStringLiteral("line-through");
+    if (decorations.isEmpty())
+        decorations << QStringLiteral("none");
+    const QString size = font.pointSize() > 0 ? QStringLiteral("%1pt").arg(font.pointSize())
+                                              : QStringLiteral("%1px").arg(font.pixelSize());
+    return QStringLiteral("font-family: \"%1\"; font-size: %2; font-weight: %3; "
+                          "font-style: %4; text-decoration: %5;")
+        .arg(family, size, QString::number(font.weight() * 8),
+             font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"),
+             decorations.join(QLatin1Char(' ')));
 }

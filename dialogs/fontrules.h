@@ -42,3 +42,7 @@ FontStyle fontStyleOf(const QFont &font);
 // The font the dialog's choices make; italic and weight follow the style row.
 QFont fontFromChoice(const QString &family, FontStyle style, int pointSize, bool strikeout,
                      bool underline);
+
+// A style sheet rule body that shows a font as it is: the dialogs' common style sets a family
+// and size for every widget, which outranks QWidget::setFont().
+QString fontStyleSheet(const QFont &font);

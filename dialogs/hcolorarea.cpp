@@ -53,8 +53,8 @@ void HColorArea::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(0, 0, m_strip);
     const int a = StripHeight - int(StripHeight * m_position);
-    const QPolygonF pointer({QPointF(StripWidth, a + TopMargin), QPointF(width(), a),
-                             QPointF(width(), a + 13)});
+    const QPolygonF pointer(
+        {QPointF(StripWidth, a + TopMargin), QPointF(width(), a), QPointF(width(), a + 13)});
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);

@@ -52,8 +52,8 @@ QString rgbText(const QColor &color)
 QString boxesText(ColorDialog &dialog)
 {
     QStringList parts;
-    for (const char *name : {"hSpinBox", "sSpinBox", "vSpinBox", "rSpinBox", "gSpinBox",
-                             "bSpinBox"})
+    for (const char *name :
+         {"hSpinBox", "sSpinBox", "vSpinBox", "rSpinBox", "gSpinBox", "bSpinBox"})
         parts << QString::number(spinBox(dialog, name)->value());
     parts << part<QLineEdit>(dialog, "colorEdit")->text();
     return parts.join(QLatin1Char(' '));
@@ -150,9 +150,9 @@ void TestColorDialog::form()
         int maximum;
         int start;
     };
-    const Box boxes[] = {{"hSpinBox", "色调(H):", 360, 0},   {"sSpinBox", "饱和度(S):", 255, 0},
-                         {"vSpinBox", "亮度(V):", 255, 0},   {"rSpinBox", "红(R):", 255, 0},
-                         {"gSpinBox", "绿(G):", 255, 0},     {"bSpinBox", "蓝(B):", 255, 0},
+    const Box boxes[] = {{"hSpinBox", "色调(H):", 360, 0},      {"sSpinBox", "饱和度(S):", 255, 0},
+                         {"vSpinBox", "亮度(V):", 255, 0},      {"rSpinBox", "红(R):", 255, 0},
+                         {"gSpinBox", "绿(G):", 255, 0},        {"bSpinBox", "蓝(B):", 255, 0},
                          {"alphaSpinBox", "透明(A):", 255, 255}};
     for (const Box &box : boxes) {
         QSpinBox *spin = spinBox(dialog, box.name);
@@ -255,8 +255,8 @@ void TestColorDialog::typedHexText_data()
     QTest::newRow("five digits") << "12345" << QColor(1, 35, 69) << "012345";
     QTest::newRow("six digits") << "a1b2c3" << QColor(0xa1, 0xb2, 0xc3) << "a1b2c3";
     QTest::newRow("cleared") << "" << QColor(0, 0, 0) << "000000";
-    QTest::newRow("a seventh digit is refused") << "1234567" << QColor(0x12, 0x34, 0x56)
-                                                << "123456";
+    QTest::newRow("a seventh digit is refused")
+        << "1234567" << QColor(0x12, 0x34, 0x56) << "123456";
 }
 
 void TestColorDialog::typedHexText()
@@ -332,18 +332,24 @@ void TestColorDialog::spinBoxes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("boxes");
 
-    QTest::newRow("red box") << QColor(0, 0, 0) << "rSpinBox" << "200"
+    QTest::newRow("red box") << QColor(0, 0, 0) << "rSpinBox"
+                             << "200"
                              << "0 255 200 200 0 0 c80000";
-    QTest::newRow("blue box to a grey") << QColor(100, 100, 0) << "bSpinBox" << "100"
+    QTest::newRow("blue box to a grey") << QColor(100, 100, 0) << "bSpinBox"
+                                        << "100"
                                         << "0 0 100 100 100 100 646464";
-    QTest::newRow("hue box") << QColor(255, 0, 0) << "hSpinBox" << "120"
+    QTest::newRow("hue box") << QColor(255, 0, 0) << "hSpinBox"
+                             << "120"
                              << "120 255 255 0 255 0 00ff00";
     // Hue 360 is red again, not an invalid colour read as black.
-    QTest::newRow("hue box at 360") << QColor(0, 0, 255) << "hSpinBox" << "360"
+    QTest::newRow("hue box at 360") << QColor(0, 0, 255) << "hSpinBox"
+                                    << "360"
                                     << "360 255 255 255 0 0 ff0000";
-    QTest::newRow("saturation box") << QColor(255, 0, 0) << "sSpinBox" << "0"
+    QTest::newRow("saturation box") << QColor(255, 0, 0) << "sSpinBox"
+                                    << "0"
                                     << "0 0 255 255 255 255 ffffff";
-    QTest::newRow("value box") << QColor(0, 255, 0) << "vSpinBox" << "128"
+    QTest::newRow("value box") << QColor(0, 255, 0) << "vSpinBox"
+                               << "128"
                                << "120 255 128 0 128 0 008000";
 }
 
@@ -463,9 +469,8 @@ void TestColorDialog::alphaIsTheUsers()
 
     // A preset with its own alpha leaves the box alone.
     dialog.setColor(QColor(0, 0, 255, 255));
-    result = runDialog(dialog, [&] {
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
-    });
+    result = runDialog(
+        dialog, [&] { QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton); });
     QCOMPARE(result, 1);
     QCOMPARE(rgbText(dialog.color(true)), rgbText(QColor(0, 0, 255, 100)));
 }
@@ -576,7 +581,8 @@ void TestColorDialog::drawn()
     if (!near(image.pixelColor(pointer), QColor(255, 255, 255), 8))
         wrong << QStringLiteral("strip pointer: %1").arg(rgbText(image.pixelColor(pointer)));
     if (!wrong.isEmpty()) {
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("colordialog-drawn.png"));
+        const QString path =
+            QDir::current().absoluteFilePath(QStringLiteral("colordialog-drawn.png"));
         image.save(path);
         QFAIL(qPrintable(wrong.join(QStringLiteral("; ")) + QStringLiteral(" (saved ") + path +
                          QLatin1Char(')')));

@@ -121,8 +121,8 @@ void TestColorMath::roundTripKeepsTheColour()
              qPrintable(describe(back)));
     QCOMPARE(hsvOf(back).hue == -1, hsv.hue == -1);
     // And the numbers themselves are stable: a second trip changes nothing.
-    QCOMPARE(hsvOf(back), hsvOf(colorFromHsv(hsvOf(back).hue, hsvOf(back).saturation,
-                                             hsvOf(back).value)));
+    QCOMPARE(hsvOf(back),
+             hsvOf(colorFromHsv(hsvOf(back).hue, hsvOf(back).saturation, hsvOf(back).value)));
 }
 
 void TestColorMath::hexFormatting_data()

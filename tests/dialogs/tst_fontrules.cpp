@@ -1,6 +1,7 @@
 #include "dialogs/fontrules.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FontStyle)
@@ -16,6 +17,8 @@ private slots:
     void styleOfFont();
     void fontFromChoices_data();
     void fontFromChoices();
+    void styleSheetShowsTheFont_data();
+    void styleSheetShowsTheFont();
     void chineseFamilyFilter();
     void scalableFamilyOffersEverySize();
 };
@@ -33,7 +36,8 @@ void TestFontRules::sizesWithin_data()
     QTest::addColumn<QVector<int>>("expected");
     QTest::newRow("whole table") << 8 << 72 << fontSizeTable();
     QTest::newRow("bounds included") << 10 << 20 << QVector<int>{10, 11, 12, 14, 16, 18, 20};
-    QTest::newRow("bounds between entries") << 13 << 30 << QVector<int>{14, 16, 18, 20, 22, 24, 26, 28};
+    QTest::newRow("bounds between entries")
+        << 13 << 30 << QVector<int>{14, 16, 18, 20, 22, 24, 26, 28};
     QTest::newRow("below the table") << 0 << 9 << QVector<int>{8, 9};
     QTest::newRow("above the table") << 40 << 200 << QVector<int>{48, 72};
     QTest::newRow("one size") << 36 << 36 << QVector<int>{36};
@@ -87,8 +91,8 @@ void TestFontRules::fontFromChoices_data()
     QTest::newRow("regular") << FontStyle::Regular << 8 << false << false << false << 50;
     QTest::newRow("italic, struck out") << FontStyle::Italic << 12 << true << false << true << 50;
     QTest::newRow("bold, underlined") << FontStyle::Bold << 36 << false << true << false << 75;
-    QTest::newRow("bold italic, both lines") << FontStyle::BoldItalic << 72 << true << true
-                                             << true << 75;
+    QTest::newRow("bold italic, both lines")
+        << FontStyle::BoldItalic << 72 << true << true << true << 75;
 }
 
 void TestFontRules::fontFromChoices()
@@ -109,6 +113,47 @@ void TestFontRules::fontFromChoices()
     QCOMPARE(font.underline(), underline);
     // The style the font presets is the one it was built from.
     QCOMPARE(fontStyleOf(font), style);
+}
+
+void TestFontRules::styleSheetShowsTheFont_data()
+{
+    QTest::addColumn<QFont>("font");
+    auto font = [](const QString &family, int size, int weight, bool italic, bool strikeout,
+                   bool underline) {
+        QFont f(family, size, weight, italic);
+        f.setStrikeOut(strikeout);
+        f.setUnderline(underline);
+        return f;
+    };
+    QTest::newRow("plain") << font(QStringLiteral("Noto Sans CJK SC"), 20, 50, false, false, false);
+    QTest::newRow("bold italic") << font(QStringLiteral("DejaVu Serif"), 8, 75, true, false, false);
+    QTest::newRow("demi-bold") << font(QStringLiteral("DejaVu Sans"), 72, 63, false, false, false);
+    QTest::newRow("light, both lines")
+        << font(QStringLiteral("DejaVu Sans"), 11, 25, false, true, true);
+    QTest::newRow("underline only")
+        << font(QStringLiteral("DejaVu Sans Mono"), 14, 50, true, false, true);
+    QTest::newRow("quote in the family")
+        << font(QStringLiteral("Odd\"Family"), 12, 50, false, true, false);
+}
+
+void TestFontRules::styleSheetShowsTheFont()
+{
+    // Under a style that sets every widget's font, as the dialogs' common style does.
+    QFETCH(QFont, font);
+    QWidget parent;
+    parent.setStyleSheet(QStringLiteral("QWidget { font-family: \"Noto Serif CJK SC\"; "
+                                        "font-size: 9pt; }"));
+    auto *label = new QLabel(QStringLiteral("AaBbYyZz"), &parent);
+    label->setStyleSheet(fontStyleSheet(font));
+    parent.ensurePolished();
+    label->ensurePolished();
+    const QFont shown = label->font();
+    QCOMPARE(shown.family(), QString(font.family()).remove(QLatin1Char('"')));
+    QCOMPARE(shown.pointSize(), font.pointSize());
+    QCOMPARE(shown.weight(), font.weight());
+    QCOMPARE(shown.italic(), font.italic());
+    QCOMPARE(shown.strikeOut(), font.strikeOut());
+    QCOMPARE(shown.underline(), font.underline());
 }
 
 void TestFontRules::chineseFamilyFilter()
