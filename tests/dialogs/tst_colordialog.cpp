@@ -75,6 +75,15 @@ void finishEditing(QWidget *field)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// A move with the left button held. QTest::mouseMove moves the pointer of the display, whose
+// button is not down, so the move is sent as the event the widget gets while dragging.
+void dragTo(QWidget *widget, const QPoint &pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
@@ -107,6 +116,9 @@ private slots:
     void spinBoxes_data();
     void spinBoxes();
     void hueStripAndSquareByMouse();
+    void draggingPastTheEdgesClamps();
+    void invalidPresetKeepsThePick();
+    void hoveredSwatchIsFramed();
     void leavingWithoutOk_data();
     void leavingWithoutOk();
     void alphaIsTheUsers();
@@ -410,6 +422,67 @@ void TestColorDialog::hueStripAndSquareByMouse()
     QCOMPARE(topCorner, QStringLiteral("180 255 255 0 255 255 00ffff"));
     QCOMPARE(rgbText(dialog.color(true)), rgbText(QColor(0, 255, 255)));
     QCOMPARE(strip->position(), 0.5);
+}
+
+void TestColorDialog::draggingPastTheEdgesClamps()
+{
+    ColorDialog dialog;
+    HColorArea *strip = dialog.hueArea();
+    SVColorArea *square = dialog.svArea();
+    QString afterStripDrag, afterSquareDrag, afterSquareDragDown;
+    const int result = runDialog(dialog, [&] {
+        QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, QPoint(10, 200));
+        dragTo(strip, QPoint(10, 7 + 192));
+        dragTo(strip, QPoint(10, -40));
+        QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, QPoint(10, -40));
+        afterStripDrag = boxesText(dialog);
+        QTest::mousePress(square, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        dragTo(square, QPoint(400, -30));
+        afterSquareDrag = boxesText(dialog);
+        dragTo(square, QPoint(-20, 300));
+        QTest::mouseRelease(square, Qt::LeftButton, Qt::NoModifier, QPoint(-20, 300));
+        afterSquareDragDown = boxesText(dialog);
+        QTest::mouseClick(part<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(result, 0);
+    // Above the strip is its top: hue 360, which is red.
+    QCOMPARE(afterStripDrag, QStringLiteral("360 0 0 0 0 0 000000"));
+    QCOMPARE(afterSquareDrag, QStringLiteral("360 255 255 255 0 0 ff0000"));
+    QCOMPARE(afterSquareDragDown, QStringLiteral("360 0 0 0 0 0 000000"));
+    QCOMPARE(strip->position(), 1.0);
+}
+
+void TestColorDialog::invalidPresetKeepsThePick()
+{
+    ColorDialog dialog;
+    dialog.setColor(QColor(43, 120, 228));
+    const QString before = boxesText(dialog);
+    dialog.setColor(QColor());
+    QCOMPARE(boxesText(dialog), before);
+    QCOMPARE(rgbText(dialog.color(true)), rgbText(QColor(43, 120, 228)));
+    QCOMPARE(rgbText(dialog.previewArea()->newColor()), rgbText(QColor(43, 120, 228)));
+}
+
+void TestColorDialog::hoveredSwatchIsFramed()
+{
+    ColorDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    BasicColorItem *item = dialog.basicColorArea()->items().at(0);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(item, &enter);
+    QVERIFY(item->isHovered());
+    const QImage framed = item->grab().toImage();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(item, &leave);
+    QVERIFY(!item->isHovered());
+    const QImage plain = item->grab().toImage();
+    // The frame runs from (1,1) to (22,22), three pixels wide; the middle stays black.
+    for (const QPoint &at : {QPoint(1, 12), QPoint(12, 1), QPoint(22, 12), QPoint(12, 22)}) {
+        QCOMPARE(rgbText(framed.pixelColor(at)), rgbText(QColor(Qt::white)));
+        QCOMPARE(rgbText(plain.pixelColor(at)), rgbText(QColor(Qt::black)));
+    }
+    QCOMPARE(rgbText(framed.pixelColor(12, 12)), rgbText(QColor(Qt::black)));
 }
 
 void TestColorDialog::leavingWithoutOk_data()
