@@ -223,17 +223,17 @@ void FontDialog::setCurrentFont(const QFont &font)
     m_font = std::make_unique<QFont>(font);
     const QList<QListWidgetItem *> matches =
         m_familyList->findItems(font.family(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!matches.isEmpty())
-        m_familyList->setCurrentItem(matches.first());
+    // A family the list does not offer (not installed, or filtered out) must not leave the
+    // family picked last time current: OK would answer that family for an untouched font.
+    m_familyList->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
     m_styleList->setCurrentRow(int(fontStyleOf(font)));
-    // Checking the boxes here must not rebuild the font from the lists: their size row still
+    // The boxes follow the preset both ways, or OK would add a line the font never had.
+    // Setting them must not rebuild the font from the lists either: their size row still
     // belongs to the family shown before, and the preset font would be lost.
     const QSignalBlocker strikeoutBlocker(m_strikeoutBox);
     const QSignalBlocker underlineBlocker(m_underlineBox);
-    if (font.strikeOut())
-        m_strikeoutBox->setChecked(true);
-    if (font.underline())
-        m_underlineBox->setChecked(true);
+    m_strikeoutBox->setChecked(font.strikeOut());
+    m_underlineBox->setChecked(font.underline());
     const FontSizeBounds bounds = fontSizeBounds(font.family());
     fillSizes(bounds.min, bounds.max, font.pointSize());
     showInPreview(font);

@@ -102,7 +102,8 @@ private slots:
     void presetStyle_data();
     void presetStyle();
     void presetKeepsTheFontItWasGiven();
-    void presetNeverClearsEffects();
+    void presetSetsTheEffectsBothWays();
+    void presetFamilyNotOfferedKeepsItsFamily();
     void refilledFamiliesKeepTheCurrentFamily();
     void stateKeptBetweenRuns();
 };
@@ -339,21 +340,43 @@ void TestFontDialog::presetKeepsTheFontItWasGiven()
     QCOMPARE(describe(part<QLabel>(dialog, "previewLabel")->font()), describe(font));
 }
 
-void TestFontDialog::presetNeverClearsEffects()
+void TestFontDialog::presetSetsTheEffectsBothWays()
 {
     FontDialog dialog;
     QFont underlined(Chinese, 12);
     underlined.setUnderline(true);
     dialog.setCurrentFont(underlined);
-    dialog.setCurrentFont(QFont(Chinese, 12));
     QVERIFY(part<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
     QVERIFY(!part<QCheckBox>(dialog, "strikeoutCheckBox")->isChecked());
-    // OK builds the font from what the dialog shows, the kept box included.
+    // A plain font after it: OK without a change answers the plain font.
+    dialog.setCurrentFont(QFont(Chinese, 12));
+    QVERIFY(!part<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
     QCOMPARE(
         runDialog(dialog,
                   [&] { QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton); }),
         1);
-    QVERIFY(dialog.currentFont().underline());
+    QCOMPARE(describe(dialog.currentFont()), Chinese + QStringLiteral(" 12pt w50"));
+}
+
+void TestFontDialog::presetFamilyNotOfferedKeepsItsFamily()
+{
+    // Used before with a family picked, then preset with a family the list does not offer
+    // (projects keep "Microsoft YaHei", which this system may not have).
+    FontDialog dialog;
+    int result = runDialog(dialog, [&] {
+        clickRow(list(dialog, "fontsListWgt"), Chinese);
+        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(result, 1);
+    QCOMPARE(dialog.currentFont().family(), Chinese);
+
+    const QFont preset(QStringLiteral("Microsoft YaHei"), 12);
+    dialog.setCurrentFont(preset);
+    QCOMPARE(list(dialog, "fontsListWgt")->currentItem(), nullptr);
+    result = runDialog(
+        dialog, [&] { QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton); });
+    QCOMPARE(result, 1);
+    QCOMPARE(describe(dialog.currentFont()), describe(preset));
 }
 
 void TestFontDialog::refilledFamiliesKeepTheCurrentFamily()
