@@ -224,8 +224,7 @@ void ColorDialog::colorItemSelcSlot(const QColor &color)
     // field and the preview show the picked colour itself so that OK answers exactly what was
     // picked.
     m_previewArea->setNewColor(QColor(color.rgb()));
-    setRgbBoxes(color);
-    m_colorEdit->setText(hexText(color));
+    showRgb(color);
 }
 
 void ColorDialog::updateEditData(int hue, int saturation, int value)
@@ -235,7 +234,11 @@ void ColorDialog::updateEditData(int hue, int saturation, int value)
     m_saturation = saturation;
     m_value = value;
     setHsvBoxes(hue, saturation, value);
-    const QColor color = hsvColor();
+    showRgb(hsvColor());
+}
+
+void ColorDialog::showRgb(const QColor &color)
+{
     setRgbBoxes(color);
     m_colorEdit->setText(hexText(color));
 }
@@ -244,8 +247,19 @@ void ColorDialog::showHsvColor()
 {
     const QColor color = hsvColor();
     m_previewArea->setNewColor(color);
-    setRgbBoxes(color);
-    m_colorEdit->setText(hexText(color));
+    showRgb(color);
+}
+
+void ColorDialog::takeRgbColor(const QColor &color)
+{
+    const Hsv hsv = hsvOf(color);
+    m_hue = hsv.hue;
+    m_saturation = hsv.saturation;
+    m_value = hsv.value;
+    m_hueArea->setHue(m_hue);
+    m_svArea->setHsv(m_hue, m_saturation, m_value);
+    m_previewArea->setNewColor(color);
+    setHsvBoxes(m_hue, m_saturation, m_value);
 }
 
 void ColorDialog::hValueChangedSlot(int hue)
@@ -285,14 +299,7 @@ void ColorDialog::pickFromRgbBoxes()
         return;
     UpdatingScope updating(m_updating);
     const QColor picked = color(false);
-    const Hsv hsv = hsvOf(picked);
-    m_hue = hsv.hue;
-    m_saturation = hsv.saturation;
-    m_value = hsv.value;
-    m_hueArea->setHue(m_hue);
-    m_svArea->setHsv(m_hue, m_saturation, m_value);
-    m_previewArea->setNewColor(picked);
-    setHsvBoxes(m_hue, m_saturation, m_value);
+    takeRgbColor(picked);
     m_colorEdit->setText(hexText(picked));
 }
 
@@ -314,15 +321,9 @@ void ColorDialog::bValueChangedSlot(int)
 void ColorDialog::editChangedSlot(const QString &text)
 {
     UpdatingScope updating(m_updating);
+    // The text stays as typed; only the boxes and the pickers follow it.
     const QColor color = colorFromHexText(text);
-    const Hsv hsv = hsvOf(color);
-    m_hue = hsv.hue;
-    m_saturation = hsv.saturation;
-    m_value = hsv.value;
-    m_hueArea->setHue(m_hue);
-    m_svArea->setHsv(m_hue, m_saturation, m_value);
-    m_previewArea->setNewColor(color);
-    setHsvBoxes(m_hue, m_saturation, m_value);
+    takeRgbColor(color);
     setRgbBoxes(color);
 }
 

@@ -69,7 +69,12 @@ private:
     QColor hsvColor() const;
     void setHsvBoxes(int hue, int saturation, int value);
     void setRgbBoxes(const QColor &color);
+    // The RGB boxes and the hexadecimal field.
+    void showRgb(const QColor &color);
+    // The HSV colour on the preview, the RGB boxes and the field.
     void showHsvColor();
+    // An RGB colour's hue, saturation and value for the pickers, the preview and the HSV boxes.
+    void takeRgbColor(const QColor &color);
     void pickFromRgbBoxes();
 
     int m_hue = 0;
