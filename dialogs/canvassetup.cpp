@@ -57,8 +57,8 @@ void CanvasSetup::buildSizeGroup(QWidget *body)
     group->setObjectName(QStringLiteral("sizeGroupBox"));
     group->setGeometry(15, 8, 441, 185);
 
-    const auto addSizeRow = [this, group](int y, const char *label, const QString &text,
-                                          const char *edit, const char *tips) {
+    const auto addSizeRow = [group](int y, const char *label, const QString &text, const char *edit,
+                                    const char *tips) {
         addLabel(group, label, text, QRect(20, y, 50, 26));
         auto *field = new QLineEdit(group);
         field->setObjectName(QLatin1String(edit));
