@@ -26,7 +26,6 @@ public:
     QPair<int, int> canvasRatio() const;
 
     bool isPortrait() const { return m_orientation == canvasrules::Orientation::Portrait; }
-    canvasrules::Bounds bounds() const { return m_bounds; }
 
 public slots:
     void resetCanvas();

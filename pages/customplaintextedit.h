@@ -19,8 +19,6 @@ public:
     void setCursorColor(const QColor &color);
     QColor cursorColor() const { return m_cursorColor; }
     bool isCursorVisible() const { return m_cursorVisible; }
-    // The line the cursor is drawn as, in viewport coordinates, while the edit has the focus.
-    QRect cursorLine() const;
 
 public slots:
     // One blink: toggles the cursor and repaints where it is.
@@ -30,6 +28,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The line the cursor is drawn as, in viewport coordinates.
+    QRect cursorLine() const;
+
     CustomPlainTextEditProxyStyle *m_style = nullptr;
     QTimer *m_blinkTimer = nullptr;
     bool m_cursorVisible = true;

@@ -43,6 +43,7 @@ private slots:
     void keys_data();
     void keys();
     void clicksAreExclusive();
+    void chosenAxisIsHighlighted();
     void closing_data();
     void closing();
 };
@@ -148,6 +149,46 @@ void TestAnimaEffect::clicksAreExclusive()
     QCOMPARE(states, (QList<bool>{false, true, false, true, true, false}));
     QCOMPARE(answer, 1);
     QVERIFY(!dialog.isRotateY());
+}
+
+// Mean colour of a strip just inside the left edge of a choice, beside its picture.
+static QColor edgeColour(const QImage &image, const QWidget &dialog, const QWidget *choice)
+{
+    const QPoint origin = choice->mapTo(&dialog, QPoint(3, 20));
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const QRgb p = image.pixel(origin + QPoint(x, y));
+            r += qRed(p), g += qGreen(p), b += qBlue(p), ++n;
+        }
+    }
+    return QColor(r / n, g / n, b / n);
+}
+
+void TestAnimaEffect::chosenAxisIsHighlighted()
+{
+    AnimaEffect dialog;
+    QImage afterRight, afterLeft;
+    dialogrun::run(dialog, [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        afterRight = dialog.grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        afterLeft = dialog.grab().toImage();
+        dialog.onCancel();
+    });
+    // The chosen one is painted bluer than the other, and the highlight follows the keys.
+    const QColor xChosen = edgeColour(afterRight, dialog, rotateX(dialog));
+    const QColor yOther = edgeColour(afterRight, dialog, rotateY(dialog));
+    const QColor yChosen = edgeColour(afterLeft, dialog, rotateY(dialog));
+    const QColor xOther = edgeColour(afterLeft, dialog, rotateX(dialog));
+    const bool ok = xChosen.blue() > yOther.blue() + 20 && yChosen.blue() > xOther.blue() + 20;
+    if (!ok) {
+        afterRight.save(QStringLiteral("animaeffect-right.png"));
+        afterLeft.save(QStringLiteral("animaeffect-left.png"));
+    }
+    QVERIFY2(ok,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(xChosen.name(), yOther.name(), yChosen.name(), xOther.name())));
 }
 
 void TestAnimaEffect::closing_data()
