@@ -18,7 +18,7 @@ QToolButton *addChoice(QWidget *parent, const char *name, const QString &icon, c
     choice->setCheckable(true);
     choice->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     choice->setIconSize(QSize(112, 112));
-    choice->setGeometry(QRect(pos, QSize(140, 145)));
+    choice->setGeometry(QRect(pos, QSize(140, 138)));
     return choice;
 }
 
@@ -30,9 +30,9 @@ AnimaEffect::AnimaEffect(QWidget *parent) : FramelessDialog(parent)
     setWindowTitle(QStringLiteral("动画设置"));
     QWidget *body = createFrameWidgets(FormSize);
     m_rotateY = addChoice(body, "rotateYButton", QStringLiteral(":/res/dialog/rotate-1.png"),
-                          QStringLiteral("绕Y轴旋转"), QPoint(50, 15));
+                          QStringLiteral("绕Y轴旋转"), QPoint(45, 10));
     m_rotateX = addChoice(body, "rotateXButton", QStringLiteral(":/res/dialog/rotate-2.png"),
-                          QStringLiteral("绕X轴旋转"), QPoint(230, 15));
+                          QStringLiteral("绕X轴旋转"), QPoint(225, 10));
     connect(m_rotateY, &QToolButton::clicked, this, &AnimaEffect::onRotateYButton);
     connect(m_rotateX, &QToolButton::clicked, this, &AnimaEffect::onRotateXButton);
     choose(true);

@@ -48,6 +48,7 @@ CanvasSetup::CanvasSetup(QWidget *parent) : FramelessDialog(parent)
     m_screenTypeGroup->button(0)->setChecked(true);
     m_ratioGroup->button(0)->setChecked(true);
     setOrientation(orientationOf(m_size), m_size);
+    setStyleSheet(dialogform::choiceStyleSheet());
     setupFrame(QStringLiteral("画布大小"), ok, cancel);
 }
 

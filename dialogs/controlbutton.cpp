@@ -41,6 +41,7 @@ ControlButton::ControlButton(QWidget *parent) : FramelessDialog(parent)
     QPushButton *cancel = nullptr;
     QPushButton *ok =
         dialogform::addOkCancelRow(body, FormSize.width(), 287, QStringLiteral("确定"), &cancel);
+    setStyleSheet(dialogform::choiceStyleSheet());
     setupFrame(QStringLiteral("控制按钮"), ok, cancel);
 }
 

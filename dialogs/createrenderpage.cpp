@@ -46,6 +46,7 @@ CreateRenderPage::CreateRenderPage(QWidget *parent) : FramelessDialog(parent)
     QPushButton *cancel = nullptr;
     QPushButton *ok =
         dialogform::addOkCancelRow(body, FormSize.width(), 152, QStringLiteral("添加"), &cancel);
+    setStyleSheet(dialogform::choiceStyleSheet());
     setupFrame(QStringLiteral("添加功能"), ok, cancel);
     // The name is what the user types first; OK stays the default button for Return.
     m_nameEdit->setFocus();

@@ -46,4 +46,15 @@ QPushButton *addOkCancelRow(QWidget *body, int formWidth, int y, const QString &
     return ok;
 }
 
+QString choiceStyleSheet()
+{
+    return QStringLiteral(
+        "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 7px;"
+        " border: 1px solid #8a94a6; background-color: #243042; }"
+        "QRadioButton::indicator:hover { border: 1px solid #d4e2ff; }"
+        "QRadioButton::indicator:checked { border: 1px solid #d4e2ff;"
+        " background-color: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,"
+        " stop: 0 #ffffff, stop: 0.4 #ffffff, stop: 0.5 #3d7eff, stop: 1 #3d7eff); }");
+}
+
 } // namespace dialogform

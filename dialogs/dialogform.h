@@ -17,4 +17,8 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
 QPushButton *addOkCancelRow(QWidget *body, int formWidth, int y, const QString &okText,
                             QPushButton **cancel);
 
+// Rules the designer's dialogs add to the common dialog style: radio indicators that show
+// on the dark body whether they are chosen or not.
+QString choiceStyleSheet();
+
 } // namespace dialogform
