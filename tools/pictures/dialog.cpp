@@ -1,6 +1,7 @@
 // Draws the dialog pictures compiled in under ":/res/dialog/": the title bar and body of the
-// frameless dialogs, the close button, the four message icons and the twelve control-button
-// backgrounds. Run it again after changing a picture here and commit the PNGs.
+// frameless dialogs, the close button, the four message icons, the twelve control-button
+// backgrounds and the two rotation choices of the animation dialog. Run it again after
+// changing a picture here and commit the PNGs.
 //
 // From the source root, this program alone (writes into res/dialog/):
 //   bash tools/build.sh build -DLUMORA_PICTURES=ON -- pictures-dialog && build/bin/pictures-dialog
@@ -271,6 +272,63 @@ const ButtonStyle buttonStyles[12] = {
      false}, // black and gold
 };
 
+// The two rotation choices of the animation dialog: a wire cube turning about an upright axis
+// (Y) or a level one (X), with the arrow of the turn around the axis.
+enum class Axis
+{
+    Y,
+    X
+};
+
+QImage rotatePicture(Axis axis)
+{
+    const int s = 112;
+    return draw(s, s, [axis](QPainter &p) {
+        p.translate(s / 2.0, s / 2.0);
+        if (axis == Axis::X)
+            p.rotate(90);
+        // Axis line through the cube.
+        p.setPen(roundPen(QColor(0xff, 0xc8, 0x4a), 3));
+        p.drawLine(QPointF(0, -50), QPointF(0, 50));
+        // The cube, seen slightly from above: front and back squares joined at the corners.
+        const QRectF front(-20, -14, 34, 34);
+        const QRectF back = front.translated(8, -8);
+        QLinearGradient face(front.topLeft(), front.bottomRight());
+        face.setColorAt(0, QColor(0x6f, 0xb1, 0xff, 200));
+        face.setColorAt(1, QColor(0x2a, 0x6b, 0xd8, 200));
+        p.setPen(roundPen(QColor(0xd6, 0xe6, 0xff), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(back);
+        p.setBrush(face);
+        p.drawRect(front);
+        p.drawLine(front.topLeft(), back.topLeft());
+        p.drawLine(front.topRight(), back.topRight());
+        p.drawLine(front.bottomRight(), back.bottomRight());
+        // The turn: an open ellipse around the axis, ending in an arrow head.
+        const QRectF orbit(-44, -10, 88, 30);
+        QPainterPath arc;
+        arc.arcMoveTo(orbit, 200);
+        arc.arcTo(orbit, 200, 300);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(roundPen(Qt::white, 3.5));
+        p.drawPath(arc);
+        const QPointF tip = arc.currentPosition();
+        const qreal angle = arc.angleAtPercent(1.0);
+        QPainterPath head;
+        head.moveTo(10, 0);
+        head.lineTo(-4, -7);
+        head.lineTo(-4, 7);
+        head.closeSubpath();
+        p.save();
+        p.translate(tip);
+        p.rotate(-angle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(head);
+        p.restore();
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -284,6 +342,8 @@ int main(int argc, char **argv)
         folder.save(iconPicture(Mark::Warning), "warning.png");
         folder.save(iconPicture(Mark::Critical), "critical.png");
         folder.save(iconPicture(Mark::Question), "question.png");
+        folder.save(rotatePicture(Axis::Y), "rotate-1.png");
+        folder.save(rotatePicture(Axis::X), "rotate-2.png");
         for (int i = 0; i < 12; ++i) {
             folder.save(
                 buttonPicture(buttonStyles[i]),
