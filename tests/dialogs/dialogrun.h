@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -66,6 +67,42 @@ template <class T = QWidget> T *child(const QWidget &dialog, const char *name)
     return found;
 }
 
+// The ways a user leaves a dialog without an answer: its cancel button ("cancelBtn"), the
+// title bar's close button, or Escape.
+enum class Leave
+{
+    CancelButton,
+    CloseButton,
+    EscapeKey
+};
+
+// Leaves the running dialog the given way (from within run()'s inside()).
+inline void leave(FramelessDialog &dialog, Leave how)
+{
+    switch (how) {
+    case Leave::CancelButton:
+        QTest::mouseClick(child(dialog, "cancelBtn"), Qt::LeftButton);
+        break;
+    case Leave::CloseButton:
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+        break;
+    case Leave::EscapeKey:
+        // Escape reaches only the active window.
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        break;
+    }
+}
+
+// Rows of a data-driven test over every way of leaving.
+inline void addLeaveRows()
+{
+    QTest::addColumn<Leave>("leave");
+    QTest::newRow("cancel button") << Leave::CancelButton;
+    QTest::newRow("close button") << Leave::CloseButton;
+    QTest::newRow("escape") << Leave::EscapeKey;
+}
+
 // The object name of the widget with the keyboard focus, or empty.
 inline QString focusName()
 {
@@ -74,3 +111,5 @@ inline QString focusName()
 }
 
 } // namespace dialogrun
+
+Q_DECLARE_METATYPE(dialogrun::Leave)

@@ -236,25 +236,17 @@ void TestCanvasSetup::okAndRefusals()
 
 void TestCanvasSetup::cancelKeepsTheAcceptedSize_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("cancel button") << "cancel";
-    QTest::newRow("close button") << "close";
-    QTest::newRow("escape") << "escape";
+    dialogrun::addLeaveRows();
 }
 
 void TestCanvasSetup::cancelKeepsTheAcceptedSize()
 {
-    QFETCH(QString, how);
+    QFETCH(dialogrun::Leave, leave);
     CanvasSetup dialog;
     dialog.setCanvas(1280, 720, 16, 9);
     const int answer = dialogrun::run(dialog, [&] {
         retype(child<QLineEdit>(dialog, "widthLineEdit"), QStringLiteral("2000"));
-        if (how == QLatin1String("cancel"))
-            QTest::mouseClick(child(dialog, "cancelBtn"), Qt::LeftButton);
-        else if (how == QLatin1String("close"))
-            QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
-        else
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        dialogrun::leave(dialog, leave);
     });
     QCOMPARE(answer, 0);
     QCOMPARE(dialog.canvasSize(), QSize(1280, 720));

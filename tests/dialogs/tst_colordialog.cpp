@@ -16,27 +16,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "dialogrun.h"
+
 #include <functional>
 
 namespace {
 
-// Calls inside() from within the dialog's own modal loop; a watchdog ends a run the test failed
-// to end, so a fault shows as a failed comparison instead of a hang.
-int runDialog(ColorDialog &dialog, const std::function<void()> &inside)
-{
-    QTimer::singleShot(0, &dialog, inside);
-    QTimer::singleShot(15000, &dialog, [&dialog] { dialog.cancelBtnClickedSlot(); });
-    return dialog.exec();
-}
-
-template <typename T> T *part(ColorDialog &dialog, const char *name)
-{
-    return dialog.findChild<T *>(QLatin1String(name));
-}
-
 QSpinBox *spinBox(ColorDialog &dialog, const char *name)
 {
-    return part<QSpinBox>(dialog, name);
+    return dialogrun::child<QSpinBox>(dialog, name);
 }
 
 QString rgbText(const QColor &color)
@@ -55,7 +43,7 @@ QString boxesText(ColorDialog &dialog)
     for (const char *name :
          {"hSpinBox", "sSpinBox", "vSpinBox", "rSpinBox", "gSpinBox", "bSpinBox"})
         parts << QString::number(spinBox(dialog, name)->value());
-    parts << part<QLineEdit>(dialog, "colorEdit")->text();
+    parts << dialogrun::child<QLineEdit>(dialog, "colorEdit")->text();
     return parts.join(QLatin1Char(' '));
 }
 
@@ -90,16 +78,7 @@ bool near(const QColor &a, const QColor &b, int tolerance)
            qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
-enum class Leave
-{
-    CancelButton,
-    CloseButton,
-    EscapeKey
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(Leave)
 
 class TestColorDialog : public QObject
 {
@@ -134,24 +113,25 @@ void TestColorDialog::form()
     QCOMPARE(dialog.size(), QSize(713, 407));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("颜色设置"));
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("编辑颜色"));
-    QCOMPARE(part<QPushButton>(dialog, "okBtn")->text(), QStringLiteral("确定"));
-    QCOMPARE(part<QPushButton>(dialog, "cancelBtn")->text(), QStringLiteral("取消"));
-    QVERIFY(part<QPushButton>(dialog, "okBtn")->isDefault());
-    QCOMPARE(part<QPushButton>(dialog, "okBtn")->shortcut(), QKeySequence(Qt::Key_Return));
-    QCOMPARE(part<QPushButton>(dialog, "addCustomColorBtn")->text(),
+    QCOMPARE(dialogrun::child<QPushButton>(dialog, "okBtn")->text(), QStringLiteral("确定"));
+    QCOMPARE(dialogrun::child<QPushButton>(dialog, "cancelBtn")->text(), QStringLiteral("取消"));
+    QVERIFY(dialogrun::child<QPushButton>(dialog, "okBtn")->isDefault());
+    QCOMPARE(dialogrun::child<QPushButton>(dialog, "okBtn")->shortcut(),
+             QKeySequence(Qt::Key_Return));
+    QCOMPARE(dialogrun::child<QPushButton>(dialog, "addCustomColorBtn")->text(),
              QStringLiteral("添加到自定义颜色"));
-    QCOMPARE(part<BasicColorArea>(dialog, "basicColorWgt"), dialog.basicColorArea());
-    QCOMPARE(part<CustomColorArea>(dialog, "customColorWgt"), dialog.customColorArea());
-    QCOMPARE(part<SVColorArea>(dialog, "svColorWgt")->size(), QSize(256, 256));
-    QCOMPARE(part<HColorArea>(dialog, "hColorWgt")->size(), QSize(34, 270));
-    QVERIFY(part<PreviewColorArea>(dialog, "previewWgt"));
+    QCOMPARE(dialogrun::child<BasicColorArea>(dialog, "basicColorWgt"), dialog.basicColorArea());
+    QCOMPARE(dialogrun::child<CustomColorArea>(dialog, "customColorWgt"), dialog.customColorArea());
+    QCOMPARE(dialogrun::child<SVColorArea>(dialog, "svColorWgt")->size(), QSize(256, 256));
+    QCOMPARE(dialogrun::child<HColorArea>(dialog, "hColorWgt")->size(), QSize(34, 270));
+    QVERIFY(dialogrun::child<PreviewColorArea>(dialog, "previewWgt"));
     QStringList groups;
     for (QGroupBox *group : dialog.findChildren<QGroupBox *>())
         groups << group->title();
     QVERIFY(groups.contains(QStringLiteral("基本颜色")));
     QVERIFY(groups.contains(QStringLiteral("自定义颜色")));
 
-    QLineEdit *edit = part<QLineEdit>(dialog, "colorEdit");
+    QLineEdit *edit = dialogrun::child<QLineEdit>(dialog, "colorEdit");
     QCOMPARE(edit->text(), QStringLiteral("000000"));
     QCOMPARE(edit->size(), QSize(72, 26));
 
@@ -212,11 +192,11 @@ void TestColorDialog::basicColourPick()
     const QColor expected = basicColors().at(index);
     QString shown;
     QColor newColor;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         QTest::mouseClick(dialog.basicColorArea()->items().at(index), Qt::LeftButton);
         shown = boxesText(dialog);
         newColor = dialog.previewArea()->newColor();
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(shown, boxes);
@@ -273,17 +253,17 @@ void TestColorDialog::typedHexText_data()
 
 void TestColorDialog::typedHexText()
 {
+    bool active = false;
     QFETCH(QString, typed);
     QFETCH(QColor, shown);
     QFETCH(QString, finished);
 
     ColorDialog dialog;
     dialog.setColor(QColor(200, 100, 50));
-    QLineEdit *edit = part<QLineEdit>(dialog, "colorEdit");
+    QLineEdit *edit = dialogrun::child<QLineEdit>(dialog, "colorEdit");
     QString textWhileTyping, textAfter;
     QColor colourWhileTyping, newColor;
-    bool active = false;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         active = QTest::qWaitForWindowActive(&dialog);
         typeInto(edit, typed);
         textWhileTyping = edit->text();
@@ -291,7 +271,7 @@ void TestColorDialog::typedHexText()
         newColor = dialog.previewArea()->newColor();
         finishEditing(edit);
         textAfter = edit->text();
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QVERIFY(active);
     QCOMPARE(result, 1);
@@ -317,14 +297,14 @@ void TestColorDialog::refusedHexKeys_data()
 
 void TestColorDialog::refusedHexKeys()
 {
+    bool active = false;
     QFETCH(QString, keys);
     ColorDialog dialog;
     dialog.setColor(QColor(0x12, 0x34, 0x56));
-    QLineEdit *edit = part<QLineEdit>(dialog, "colorEdit");
+    QLineEdit *edit = dialogrun::child<QLineEdit>(dialog, "colorEdit");
     QString text;
     QColor colour;
-    bool active = false;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         active = QTest::qWaitForWindowActive(&dialog);
         typeInto(edit, keys);
         text = edit->text();
@@ -367,6 +347,7 @@ void TestColorDialog::spinBoxes_data()
 
 void TestColorDialog::spinBoxes()
 {
+    bool active = false;
     QFETCH(QColor, start);
     QFETCH(QString, box);
     QFETCH(QString, typed);
@@ -377,8 +358,7 @@ void TestColorDialog::spinBoxes()
     QSpinBox *spin = spinBox(dialog, qPrintable(box));
     QString shown;
     QColor newColor;
-    bool active = false;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         active = QTest::qWaitForWindowActive(&dialog);
         typeInto(spin, typed);
         finishEditing(spin);
@@ -400,7 +380,7 @@ void TestColorDialog::hueStripAndSquareByMouse()
     HColorArea *strip = dialog.hueArea();
     SVColorArea *square = dialog.svArea();
     QString top, topCorner, bottom, middle, lowerLeft;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         QTest::mouseClick(square, Qt::LeftButton, Qt::NoModifier, QPoint(255, 0));
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
         top = boxesText(dialog);
@@ -412,7 +392,7 @@ void TestColorDialog::hueStripAndSquareByMouse()
         lowerLeft = boxesText(dialog);
         QTest::mouseClick(square, Qt::LeftButton, Qt::NoModifier, QPoint(255, 0));
         topCorner = boxesText(dialog);
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(top, QStringLiteral("360 255 255 255 0 0 ff0000"));
@@ -430,7 +410,7 @@ void TestColorDialog::draggingPastTheEdgesClamps()
     HColorArea *strip = dialog.hueArea();
     SVColorArea *square = dialog.svArea();
     QString afterStripDrag, afterSquareDrag, afterSquareDragDown;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, QPoint(10, 200));
         dragTo(strip, QPoint(10, 7 + 192));
         dragTo(strip, QPoint(10, -40));
@@ -442,7 +422,7 @@ void TestColorDialog::draggingPastTheEdgesClamps()
         dragTo(square, QPoint(-20, 300));
         QTest::mouseRelease(square, Qt::LeftButton, Qt::NoModifier, QPoint(-20, 300));
         afterSquareDragDown = boxesText(dialog);
-        QTest::mouseClick(part<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 0);
     // Above the strip is its top: hue 360, which is red.
@@ -487,37 +467,20 @@ void TestColorDialog::hoveredSwatchIsFramed()
 
 void TestColorDialog::leavingWithoutOk_data()
 {
-    QTest::addColumn<Leave>("leave");
-    QTest::newRow("cancel button") << Leave::CancelButton;
-    QTest::newRow("close button") << Leave::CloseButton;
-    QTest::newRow("escape key") << Leave::EscapeKey;
+    dialogrun::addLeaveRows();
 }
 
 void TestColorDialog::leavingWithoutOk()
 {
-    QFETCH(Leave, leave);
+    QFETCH(dialogrun::Leave, leave);
     ColorDialog dialog;
     dialog.setColor(QColor(8, 83, 148));
-    QCOMPARE(runDialog(dialog, [&] { dialog.okBtnClickedSlot(); }), 1);
+    QCOMPARE(dialogrun::run(dialog, [&] { dialog.okBtnClickedSlot(); }), 1);
 
-    bool active = false;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         QTest::mouseClick(dialog.basicColorArea()->items().at(9), Qt::LeftButton);
-        switch (leave) {
-        case Leave::CancelButton:
-            QTest::mouseClick(part<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
-            break;
-        case Leave::CloseButton:
-            QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
-            break;
-        case Leave::EscapeKey:
-            active = QTest::qWaitForWindowActive(&dialog);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            break;
-        }
+        dialogrun::leave(dialog, leave);
     });
-    if (leave == Leave::EscapeKey)
-        QVERIFY(active);
     QCOMPARE(result, 0);
     QVERIFY(!dialog.isVisible());
     // The colour accepted last stays the current one.
@@ -526,14 +489,14 @@ void TestColorDialog::leavingWithoutOk()
 
 void TestColorDialog::alphaIsTheUsers()
 {
+    bool active = false;
     ColorDialog dialog;
     QSpinBox *alpha = spinBox(dialog, "alphaSpinBox");
-    bool active = false;
-    int result = runDialog(dialog, [&] {
+    int result = dialogrun::run(dialog, [&] {
         active = QTest::qWaitForWindowActive(&dialog);
         typeInto(alpha, QStringLiteral("100"));
         QTest::mouseClick(dialog.basicColorArea()->items().at(8), Qt::LeftButton);
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QVERIFY(active);
     QCOMPARE(result, 1);
@@ -542,8 +505,9 @@ void TestColorDialog::alphaIsTheUsers()
 
     // A preset with its own alpha leaves the box alone.
     dialog.setColor(QColor(0, 0, 255, 255));
-    result = runDialog(
-        dialog, [&] { QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton); });
+    result = dialogrun::run(dialog, [&] {
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+    });
     QCOMPARE(result, 1);
     QCOMPARE(rgbText(dialog.color(true)), rgbText(QColor(0, 0, 255, 100)));
 }
@@ -551,9 +515,9 @@ void TestColorDialog::alphaIsTheUsers()
 void TestColorDialog::seventeenthCustomColourTakesTheFirstSlot()
 {
     ColorDialog dialog;
-    QPushButton *add = part<QPushButton>(dialog, "addCustomColorBtn");
+    QPushButton *add = dialogrun::child<QPushButton>(dialog, "addCustomColorBtn");
     QColor picked;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         for (int i = 0; i < 17; ++i) {
             QTest::mouseClick(dialog.basicColorArea()->items().at(8 + i), Qt::LeftButton);
             QTest::mouseClick(add, Qt::LeftButton);
@@ -561,7 +525,7 @@ void TestColorDialog::seventeenthCustomColourTakesTheFirstSlot()
         // A custom slot picks its colour like a basic one.
         QTest::mouseClick(dialog.customColorArea()->items().at(0), Qt::LeftButton);
         picked = dialog.color(true);
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(rgbText(dialog.customColorArea()->colorAt(0)), rgbText(basicColors().at(8 + 16)));
@@ -580,10 +544,11 @@ void TestColorDialog::stateKeptBetweenRuns()
     QVERIFY(dialog->isWindow());
     QCOMPARE(ColorDialog::instanceFor(nullptr), nullptr);
 
-    int result = runDialog(*dialog, [&] {
+    int result = dialogrun::run(*dialog, [&] {
         QTest::mouseClick(dialog->basicColorArea()->items().at(13), Qt::LeftButton);
-        QTest::mouseClick(part<QPushButton>(*dialog, "addCustomColorBtn"), Qt::LeftButton);
-        QTest::mouseClick(part<QPushButton>(*dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(*dialog, "addCustomColorBtn"),
+                          Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(*dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
 
@@ -591,11 +556,11 @@ void TestColorDialog::stateKeptBetweenRuns()
     QCOMPARE(again, dialog);
     QColor currentOnShow, customOnShow;
     QString boxesOnShow;
-    result = runDialog(*again, [&] {
+    result = dialogrun::run(*again, [&] {
         currentOnShow = again->previewArea()->currentColor();
         customOnShow = again->customColorArea()->colorAt(0);
         boxesOnShow = boxesText(*again);
-        QTest::mouseClick(part<QPushButton>(*again, "cancelBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(*again, "cancelBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 0);
     QCOMPARE(rgbText(currentOnShow), rgbText(basicColors().at(13)));

@@ -199,24 +199,16 @@ void TestControlButton::emptyNameIsRefused()
 
 void TestControlButton::cancel_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("cancel button") << "cancel";
-    QTest::newRow("close button") << "close";
-    QTest::newRow("escape") << "escape";
+    dialogrun::addLeaveRows();
 }
 
 void TestControlButton::cancel()
 {
-    QFETCH(QString, how);
+    QFETCH(dialogrun::Leave, leave);
     ControlButton dialog;
     const int answer = dialogrun::run(dialog, [&] {
         clickRadio(pictureChoices(dialog).at(3));
-        if (how == QLatin1String("cancel"))
-            QTest::mouseClick(child(dialog, "cancelBtn"), Qt::LeftButton);
-        else if (how == QLatin1String("close"))
-            QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
-        else
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        dialogrun::leave(dialog, leave);
     });
     QCOMPARE(answer, 0);
     QVERIFY(!dialog.isVisible());

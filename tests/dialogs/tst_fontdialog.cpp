@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "dialogrun.h"
+
 #include <functional>
 
 namespace {
@@ -16,23 +18,9 @@ namespace {
 const QString Latin = QStringLiteral("DejaVu Sans");
 const QString Chinese = QStringLiteral("Noto Sans CJK SC");
 
-// Calls inside() from within the dialog's own modal loop; a watchdog ends a run the test failed
-// to end, so a fault shows as a failed comparison instead of a hang.
-int runDialog(FontDialog &dialog, const std::function<void()> &inside)
-{
-    QTimer::singleShot(0, &dialog, inside);
-    QTimer::singleShot(15000, &dialog, [&dialog] { dialog.onCancel(); });
-    return dialog.exec();
-}
-
-template <typename T> T *part(FontDialog &dialog, const char *name)
-{
-    return dialog.findChild<T *>(QLatin1String(name));
-}
-
 QListWidget *list(FontDialog &dialog, const char *name)
 {
-    return part<QListWidget>(dialog, name);
+    return dialogrun::child<QListWidget>(dialog, name);
 }
 
 QStringList texts(QListWidget *list)
@@ -77,16 +65,7 @@ QString describe(const QFont &font)
         .arg(font.underline() ? QStringLiteral(" underline") : QString());
 }
 
-enum class Leave
-{
-    CancelButton,
-    CloseButton,
-    EscapeKey
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(Leave)
 
 class TestFontDialog : public QObject
 {
@@ -115,20 +94,24 @@ void TestFontDialog::form()
     QCOMPARE(dialog.size(), QSize(549, 421));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("字体设置"));
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("字体设置"));
-    QCOMPARE(part<QPushButton>(dialog, "okBtn")->text(), QStringLiteral("确定"));
-    QCOMPARE(part<QPushButton>(dialog, "cancelBtn")->text(), QStringLiteral("取消"));
-    QVERIFY(part<QPushButton>(dialog, "okBtn")->isDefault());
-    QCOMPARE(part<QPushButton>(dialog, "okBtn")->shortcut(), QKeySequence(Qt::Key_Return));
-    QCOMPARE(part<QCheckBox>(dialog, "strikeoutCheckBox")->text(), QStringLiteral("删除线"));
-    QCOMPARE(part<QCheckBox>(dialog, "underlineCheckBox")->text(), QStringLiteral("下划线"));
-    QCOMPARE(part<QCheckBox>(dialog, "onlyChineseCheckBox")->text(),
+    QCOMPARE(dialogrun::child<QPushButton>(dialog, "okBtn")->text(), QStringLiteral("确定"));
+    QCOMPARE(dialogrun::child<QPushButton>(dialog, "cancelBtn")->text(), QStringLiteral("取消"));
+    QVERIFY(dialogrun::child<QPushButton>(dialog, "okBtn")->isDefault());
+    QCOMPARE(dialogrun::child<QPushButton>(dialog, "okBtn")->shortcut(),
+             QKeySequence(Qt::Key_Return));
+    QCOMPARE(dialogrun::child<QCheckBox>(dialog, "strikeoutCheckBox")->text(),
+             QStringLiteral("删除线"));
+    QCOMPARE(dialogrun::child<QCheckBox>(dialog, "underlineCheckBox")->text(),
+             QStringLiteral("下划线"));
+    QCOMPARE(dialogrun::child<QCheckBox>(dialog, "onlyChineseCheckBox")->text(),
              QStringLiteral("仅显示中文字体"));
-    QVERIFY(part<QCheckBox>(dialog, "onlyChineseCheckBox")->isChecked());
+    QVERIFY(dialogrun::child<QCheckBox>(dialog, "onlyChineseCheckBox")->isChecked());
     QVERIFY(dialog.onlyChinese());
-    QCOMPARE(part<QLabel>(dialog, "previewLabel")->text(), QStringLiteral("AaBbYyZz"));
-    QCOMPARE(part<QCheckBox>(dialog, "strikeoutCheckBox")->parentWidget()->property("title"),
-             QVariant(QStringLiteral("效果")));
-    QCOMPARE(part<QLabel>(dialog, "previewLabel")->parentWidget()->property("title"),
+    QCOMPARE(dialogrun::child<QLabel>(dialog, "previewLabel")->text(), QStringLiteral("AaBbYyZz"));
+    QCOMPARE(
+        dialogrun::child<QCheckBox>(dialog, "strikeoutCheckBox")->parentWidget()->property("title"),
+        QVariant(QStringLiteral("效果")));
+    QCOMPARE(dialogrun::child<QLabel>(dialog, "previewLabel")->parentWidget()->property("title"),
              QVariant(QStringLiteral("预览")));
     for (const auto &[name, label] : {std::pair<const char *, const char *>{"fontsListWgt", "字体"},
                                       {"fontStyleListWgt", "样式"},
@@ -162,17 +145,17 @@ void TestFontDialog::chineseFamilyFilter()
 {
     FontDialog dialog;
     QListWidget *families = list(dialog, "fontsListWgt");
-    QCheckBox *onlyChinese = part<QCheckBox>(dialog, "onlyChineseCheckBox");
+    QCheckBox *onlyChinese = dialogrun::child<QCheckBox>(dialog, "onlyChineseCheckBox");
     QStringList atStart, cleared, checkedAgain;
     bool flagCleared = true;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         atStart = texts(families);
         clickBox(onlyChinese);
         cleared = texts(families);
         flagCleared = !dialog.onlyChinese();
         clickBox(onlyChinese);
         checkedAgain = texts(families);
-        QTest::mouseClick(part<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 0);
     QCOMPARE(atStart, fontFamilies(true));
@@ -190,14 +173,14 @@ void TestFontDialog::pickedFontByMouseAndKeys()
     FontDialog dialog;
     bool clicked = false, active = false;
     QString previewFont;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         active = QTest::qWaitForWindowActive(&dialog);
         clicked = clickRow(list(dialog, "fontsListWgt"), Chinese) &&
                   clickRow(list(dialog, "fontStyleListWgt"), QStringLiteral("粗斜体")) &&
                   clickRow(list(dialog, "fontSizeListWgt"), QStringLiteral("20"));
-        clickBox(part<QCheckBox>(dialog, "strikeoutCheckBox"));
-        clickBox(part<QCheckBox>(dialog, "underlineCheckBox"));
-        previewFont = describe(part<QLabel>(dialog, "previewLabel")->font());
+        clickBox(dialogrun::child<QCheckBox>(dialog, "strikeoutCheckBox"));
+        clickBox(dialogrun::child<QCheckBox>(dialog, "underlineCheckBox"));
+        previewFont = describe(dialogrun::child<QLabel>(dialog, "previewLabel")->font());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     QVERIFY(active);
@@ -211,34 +194,17 @@ void TestFontDialog::pickedFontByMouseAndKeys()
 
 void TestFontDialog::leavingWithoutOk_data()
 {
-    QTest::addColumn<Leave>("leave");
-    QTest::newRow("cancel button") << Leave::CancelButton;
-    QTest::newRow("close button") << Leave::CloseButton;
-    QTest::newRow("escape key") << Leave::EscapeKey;
+    dialogrun::addLeaveRows();
 }
 
 void TestFontDialog::leavingWithoutOk()
 {
-    QFETCH(Leave, leave);
+    QFETCH(dialogrun::Leave, leave);
     FontDialog dialog;
-    bool active = false;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         clickRow(list(dialog, "fontsListWgt"), Chinese);
-        switch (leave) {
-        case Leave::CancelButton:
-            QTest::mouseClick(part<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
-            break;
-        case Leave::CloseButton:
-            QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
-            break;
-        case Leave::EscapeKey:
-            active = QTest::qWaitForWindowActive(&dialog);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            break;
-        }
+        dialogrun::leave(dialog, leave);
     });
-    if (leave == Leave::EscapeKey)
-        QVERIFY(active);
     QCOMPARE(result, 0);
     QVERIFY(!dialog.isVisible());
 }
@@ -246,10 +212,12 @@ void TestFontDialog::leavingWithoutOk()
 void TestFontDialog::okWithoutFamilyKeepsTheFont()
 {
     FontDialog fresh;
-    QCOMPARE(
-        runDialog(fresh,
-                  [&] { QTest::mouseClick(part<QPushButton>(fresh, "okBtn"), Qt::LeftButton); }),
-        1);
+    QCOMPARE(dialogrun::run(fresh,
+                            [&] {
+                                QTest::mouseClick(dialogrun::child<QPushButton>(fresh, "okBtn"),
+                                                  Qt::LeftButton);
+                            }),
+             1);
     QCOMPARE(fresh.currentFont(), QFont());
 
     FontDialog preset;
@@ -258,10 +226,12 @@ void TestFontDialog::okWithoutFamilyKeepsTheFont()
     preset.setCurrentFont(font);
     QCOMPARE(preset.findChild<QListWidget *>(QStringLiteral("fontsListWgt"))->currentItem(),
              nullptr);
-    QCOMPARE(
-        runDialog(preset,
-                  [&] { QTest::mouseClick(part<QPushButton>(preset, "okBtn"), Qt::LeftButton); }),
-        1);
+    QCOMPARE(dialogrun::run(preset,
+                            [&] {
+                                QTest::mouseClick(dialogrun::child<QPushButton>(preset, "okBtn"),
+                                                  Qt::LeftButton);
+                            }),
+             1);
     QCOMPARE(describe(preset.currentFont()), describe(font));
 }
 
@@ -271,8 +241,9 @@ void TestFontDialog::sizeOutsideTheListTakesEightPoints()
     dialog.setCurrentFont(QFont(Chinese, 13));
     QCOMPARE(currentText(list(dialog, "fontSizeListWgt")), QString());
     QCOMPARE(currentText(list(dialog, "fontsListWgt")), Chinese);
-    const int result = runDialog(
-        dialog, [&] { QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton); });
+    const int result = dialogrun::run(dialog, [&] {
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+    });
     QCOMPARE(result, 1);
     QCOMPARE(describe(dialog.currentFont()), Chinese + QStringLiteral(" 8pt w50"));
 }
@@ -313,7 +284,7 @@ void TestFontDialog::presetStyle()
     QCOMPARE(currentText(list(dialog, "fontStyleListWgt")), style);
     QCOMPARE(currentText(list(dialog, "fontSizeListWgt")), sizeRow);
     QCOMPARE(currentText(list(dialog, "fontsListWgt")), Chinese);
-    QCOMPARE(describe(part<QLabel>(dialog, "previewLabel")->font()), describe(font));
+    QCOMPARE(describe(dialogrun::child<QLabel>(dialog, "previewLabel")->font()), describe(font));
     QCOMPARE(describe(dialog.currentFont()), describe(font));
 }
 
@@ -322,10 +293,10 @@ void TestFontDialog::presetKeepsTheFontItWasGiven()
     // The lists still show the previous choice while the preset checks its boxes: the
     // preset must not be rebuilt from them.
     FontDialog dialog;
-    const int result = runDialog(dialog, [&] {
+    const int result = dialogrun::run(dialog, [&] {
         clickRow(list(dialog, "fontsListWgt"), Chinese);
         clickRow(list(dialog, "fontSizeListWgt"), QStringLiteral("48"));
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(dialog.currentFont().pointSize(), 48);
@@ -335,9 +306,9 @@ void TestFontDialog::presetKeepsTheFontItWasGiven()
     font.setUnderline(true);
     dialog.setCurrentFont(font);
     QCOMPARE(describe(dialog.currentFont()), describe(font));
-    QVERIFY(part<QCheckBox>(dialog, "strikeoutCheckBox")->isChecked());
-    QVERIFY(part<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
-    QCOMPARE(describe(part<QLabel>(dialog, "previewLabel")->font()), describe(font));
+    QVERIFY(dialogrun::child<QCheckBox>(dialog, "strikeoutCheckBox")->isChecked());
+    QVERIFY(dialogrun::child<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
+    QCOMPARE(describe(dialogrun::child<QLabel>(dialog, "previewLabel")->font()), describe(font));
 }
 
 void TestFontDialog::presetSetsTheEffectsBothWays()
@@ -346,15 +317,17 @@ void TestFontDialog::presetSetsTheEffectsBothWays()
     QFont underlined(Chinese, 12);
     underlined.setUnderline(true);
     dialog.setCurrentFont(underlined);
-    QVERIFY(part<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
-    QVERIFY(!part<QCheckBox>(dialog, "strikeoutCheckBox")->isChecked());
+    QVERIFY(dialogrun::child<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
+    QVERIFY(!dialogrun::child<QCheckBox>(dialog, "strikeoutCheckBox")->isChecked());
     // A plain font after it: OK without a change answers the plain font.
     dialog.setCurrentFont(QFont(Chinese, 12));
-    QVERIFY(!part<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
-    QCOMPARE(
-        runDialog(dialog,
-                  [&] { QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton); }),
-        1);
+    QVERIFY(!dialogrun::child<QCheckBox>(dialog, "underlineCheckBox")->isChecked());
+    QCOMPARE(dialogrun::run(dialog,
+                            [&] {
+                                QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"),
+                                                  Qt::LeftButton);
+                            }),
+             1);
     QCOMPARE(describe(dialog.currentFont()), Chinese + QStringLiteral(" 12pt w50"));
 }
 
@@ -363,9 +336,9 @@ void TestFontDialog::presetFamilyNotOfferedKeepsItsFamily()
     // Used before with a family picked, then preset with a family the list does not offer
     // (projects keep "Microsoft YaHei", which this system may not have).
     FontDialog dialog;
-    int result = runDialog(dialog, [&] {
+    int result = dialogrun::run(dialog, [&] {
         clickRow(list(dialog, "fontsListWgt"), Chinese);
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(dialog.currentFont().family(), Chinese);
@@ -373,8 +346,9 @@ void TestFontDialog::presetFamilyNotOfferedKeepsItsFamily()
     const QFont preset(QStringLiteral("Microsoft YaHei"), 12);
     dialog.setCurrentFont(preset);
     QCOMPARE(list(dialog, "fontsListWgt")->currentItem(), nullptr);
-    result = runDialog(
-        dialog, [&] { QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton); });
+    result = dialogrun::run(dialog, [&] {
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+    });
     QCOMPARE(result, 1);
     QCOMPARE(describe(dialog.currentFont()), describe(preset));
 }
@@ -385,10 +359,10 @@ void TestFontDialog::refilledFamiliesKeepTheCurrentFamily()
     dialog.setCurrentFont(QFont(Latin, 12));
     QCOMPARE(list(dialog, "fontsListWgt")->currentItem(), nullptr);
     QString current;
-    const int result = runDialog(dialog, [&] {
-        clickBox(part<QCheckBox>(dialog, "onlyChineseCheckBox"));
+    const int result = dialogrun::run(dialog, [&] {
+        clickBox(dialogrun::child<QCheckBox>(dialog, "onlyChineseCheckBox"));
         current = currentText(list(dialog, "fontsListWgt"));
-        QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialogrun::child<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(current, Latin);
@@ -404,12 +378,12 @@ void TestFontDialog::stateKeptBetweenRuns()
     QVERIFY(dialog->isWindow());
     QCOMPARE(FontDialog::instanceFor(nullptr), nullptr);
 
-    int result = runDialog(*dialog, [&] {
-        clickBox(part<QCheckBox>(*dialog, "onlyChineseCheckBox"));
+    int result = dialogrun::run(*dialog, [&] {
+        clickBox(dialogrun::child<QCheckBox>(*dialog, "onlyChineseCheckBox"));
         clickRow(list(*dialog, "fontsListWgt"), Latin);
         clickRow(list(*dialog, "fontSizeListWgt"), QStringLiteral("26"));
-        clickBox(part<QCheckBox>(*dialog, "underlineCheckBox"));
-        QTest::mouseClick(part<QPushButton>(*dialog, "okBtn"), Qt::LeftButton);
+        clickBox(dialogrun::child<QCheckBox>(*dialog, "underlineCheckBox"));
+        QTest::mouseClick(dialogrun::child<QPushButton>(*dialog, "okBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(describe(dialog->currentFont()), Latin + QStringLiteral(" 26pt w50 underline"));
@@ -419,13 +393,13 @@ void TestFontDialog::stateKeptBetweenRuns()
     QStringList families;
     QString family, size;
     bool underline = false, onlyChinese = true;
-    result = runDialog(*again, [&] {
+    result = dialogrun::run(*again, [&] {
         families = texts(list(*again, "fontsListWgt"));
         family = currentText(list(*again, "fontsListWgt"));
         size = currentText(list(*again, "fontSizeListWgt"));
-        underline = part<QCheckBox>(*again, "underlineCheckBox")->isChecked();
-        onlyChinese = part<QCheckBox>(*again, "onlyChineseCheckBox")->isChecked();
-        QTest::mouseClick(part<QPushButton>(*again, "cancelBtn"), Qt::LeftButton);
+        underline = dialogrun::child<QCheckBox>(*again, "underlineCheckBox")->isChecked();
+        onlyChinese = dialogrun::child<QCheckBox>(*again, "onlyChineseCheckBox")->isChecked();
+        QTest::mouseClick(dialogrun::child<QPushButton>(*again, "cancelBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, 0);
     QCOMPARE(families, fontFamilies(false));
