@@ -1,6 +1,7 @@
 #include "dialogs/createrenderpage.h"
 
 #include "dialogs/dialogform.h"
+#include "scheme/schemekinds.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -11,9 +12,6 @@
 namespace {
 
 const QSize FormSize(355, 230);
-// Page kinds of the document.
-constexpr int ImageTextPage = 1;
-constexpr int VideoPage = 2;
 
 } // namespace
 
@@ -59,7 +57,7 @@ QString CreateRenderPage::pageName() const
 
 int CreateRenderPage::pageType() const
 {
-    return m_typeGroup->checkedId() == 0 ? ImageTextPage : VideoPage;
+    return m_typeGroup->checkedId() == 0 ? RenderPageKind::ImageText : RenderPageKind::Video;
 }
 
 void CreateRenderPage::onOk()

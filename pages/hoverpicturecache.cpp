@@ -1,7 +1,8 @@
 #include "pages/hoverpicturecache.h"
 
+#include "scheme/fileutils.h"
+
 #include <QColor>
-#include <QFileInfo>
 
 bool needsGeneratedHover(const QString &normal, const QString &hover)
 {
@@ -35,8 +36,7 @@ QImage hueShiftedImage(const QImage &source, double shift)
 QPixmap loadButtonPicture(const QString &path)
 {
     QPixmap pixmap;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        pixmap.load(path);
+    loadPixmapFile(pixmap, path);
     return pixmap;
 }
 

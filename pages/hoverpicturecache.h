@@ -15,8 +15,8 @@ bool needsGeneratedHover(const QString &normal, const QString &hover);
 // Every pixel that is not fully transparent gets its hue turned by 0.03 of the circle.
 QImage hueShiftedImage(const QImage &image, double shift = 0.03);
 
-// A picture a project names, or a null pixmap. Only regular files (and compiled-in
-// resources) are read: a project may name a FIFO or a device, whose read never ends.
+// A picture a project names, or a null pixmap; read as the document reads pictures, so only
+// regular files and compiled-in resources (a project may name a FIFO, whose read never ends).
 QPixmap loadButtonPicture(const QString &path);
 
 // The pictures of control buttons, each file read once per window however many pages show

@@ -59,6 +59,9 @@ bool openRegularFile(QFile &file, const QString &path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     file.setFileName(path);
+    // A compiled-in resource (the control-button pictures) is never a FIFO or a device.
+    if (path.startsWith(QLatin1Char(':')))
+        return file.open(QIODevice::ReadOnly);
 #ifdef Q_OS_WIN
     return file.open(QIODevice::ReadOnly);
 #else

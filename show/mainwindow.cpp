@@ -343,14 +343,11 @@ void MainWindow::onMinimize()
 
 void MainWindow::onMaximize()
 {
-    if (windowState() == Qt::WindowMaximized) {
-        showNormal();
-        m_pageSize = normalFit();
-    } else {
-        showMaximized();
-        m_pageSize = fitCanvasMaximized(primaryAvailable(), centralMargins(), titleBar()->height(),
-                                        canvasSize());
-    }
+    const bool restoring = windowState() & Qt::WindowMaximized;
+    toggleMaximized();
+    m_pageSize = restoring ? normalFit()
+                           : fitCanvasMaximized(primaryAvailable(), centralMargins(),
+                                                titleBar()->height(), canvasSize());
     m_pages->relayout(m_pageSize);
     updateTitleTips();
 }
