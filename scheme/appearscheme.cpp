@@ -144,6 +144,14 @@ std::unique_ptr<RenderPage> AppearScheme::removePage(const QString &pageId)
         if ((*it)->id == pageId) {
             std::unique_ptr<RenderPage> page = std::move(*it);
             m_pages.erase(it);
+            // The page's copies go with the next save; a copy another record still names stays.
+            if (!page->useCanvasBackground)
+                markObsolete(page->backgroundImage);
+            if (page->hasDubbing)
+                markObsolete(page->dubbingFile);
+            for (const PageMedia &medium : page->media)
+                if (medium.kind != MediaKind::Model)
+                    markObsolete(medium.file);
             return page;
         }
     }

@@ -72,7 +72,8 @@ public:
     // Pages
     RenderPage *createPage(int kind, const QString &name);
     // Takes the page out of the document and hands it over; null when no page
-    // has that id.
+    // has that id. The page's own copies (pictures, video, dubbing) are deleted
+    // by the next save unless a remaining record names them.
     std::unique_ptr<RenderPage> removePage(const QString &pageId);
     void setPageBackgroundColor(RenderPage *page, const QColor &color);
     bool setPageBackgroundImage(RenderPage *page, const QString &picturePath);

@@ -60,6 +60,7 @@ private slots:
     void saveWithoutLocation();
     void failedSaveKeepsReplacedFiles();
     void sharedCopyIsNotDeleted();
+    void removedPageFilesGoWithTheSave();
 
     // save as
     void saveAsFromTemporaryFolder();
@@ -532,6 +533,46 @@ void TestSchemeFiles::sharedCopyIsNotDeleted()
     QVERIFY(doc.setPageBackgroundImage(page, b));
     QVERIFY(doc.save());
     QVERIFY(QFileInfo::exists(doc.folderPath(doc.canvas()->backgroundImage)));
+}
+
+void TestSchemeFiles::removedPageFilesGoWithTheSave()
+{
+    const QString picture = makePicture(QStringLiteral("p.png"), Qt::red);
+    const QString voice = makeFile(QStringLiteral("v.mp3"), "voice");
+    const QString back = makePicture(QStringLiteral("b.png"), Qt::blue);
+    AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
+    RenderPage *gone = doc.createPage(RenderPageKind::ImageText, QStringLiteral("gone"));
+    RenderPage *kept = doc.createPage(RenderPageKind::ImageText, QStringLiteral("kept"));
+    QVERIFY(doc.setPicture(gone, QRect(0, 0, 10, 10), picture));
+    QVERIFY(doc.setDubbing(gone, voice));
+    QVERIFY(doc.setPageBackgroundImage(gone, back));
+    QVERIFY(doc.setPicture(kept, QRect(0, 0, 10, 10), picture));
+    QVERIFY(doc.save());
+    const QString pictureCopy = doc.folderPath(gone->media.first().file);
+    const QString keptCopy = doc.folderPath(kept->media.first().file);
+    const QString voiceCopy = doc.folderPath(gone->dubbingFile);
+    const QString backCopy = doc.folderPath(gone->backgroundImage);
+
+    // Deleting a page takes nothing from disk until the save: a discard keeps every file.
+    QVERIFY(doc.removePage(gone->id));
+    for (const QString &path : {pictureCopy, voiceCopy, backCopy})
+        QVERIFY2(doc.obsoleteFiles().contains(path), qPrintable(path));
+    doc.commitFiles(false);
+    for (const QString &path : {pictureCopy, keptCopy, voiceCopy, backCopy})
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+
+    // Once the project is saved without the page, its own copies are gone; the other
+    // page's copy of the same picture stays.
+    AppearScheme reopened(doc.projectFilePath());
+    QVERIFY(reopened.readProjectFile());
+    QCOMPARE(reopened.pageCount(), 2);
+    QVERIFY(reopened.removePage(reopened.page(0)->id));
+    QVERIFY(reopened.save());
+    QVERIFY(pictureCopy != keptCopy);
+    for (const QString &path : {pictureCopy, voiceCopy, backCopy})
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(QFileInfo::exists(keptCopy));
+    QCOMPARE(reopened.page(0)->media.first().file, QFileInfo(keptCopy).fileName());
 }
 
 void TestSchemeFiles::saveAsFromTemporaryFolder()
