@@ -78,7 +78,8 @@ public:
     void selectKey(int key);
     // The group key of a row, -1 for an invalid index.
     int keyOf(const QModelIndex &index) const;
-    // The font of the row labels (the widget's own font is not used for them).
+    // The font of the row labels. It hides QWidget::setFont on purpose: the widget's own font
+    // is not used for the rows, so call it through a MasterListView pointer.
     void setFont(const QFont &font);
     QFont labelFont() const;
     void clear();

@@ -274,6 +274,14 @@ void TestMasterListView::selectsByRowAndKey()
     QCOMPARE(changed.count(), 2);
     QCOMPARE(list->keyOf(list->currentIndex()), 1);
 
+    // A click selects like the window's calls do.
+    QSignalSpy clicked(list, &QAbstractItemView::clicked);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, nav.rowRect(3).center());
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(list->keyOf(list->currentIndex()), 4);
+    QCOMPARE(list->selectionModel()->selectedIndexes(), QModelIndexList{list->currentIndex()});
+
     list->selectKey(6);
     QCOMPARE(list->currentIndex().row(), 5);
     list->clear();
