@@ -25,6 +25,8 @@ private slots:
     void selectionAndCurrent();
     void framesArePooled();
     void deletedComponentLeavesSelection();
+    void pageGoesAwayWithItsSelection_data();
+    void pageGoesAwayWithItsSelection();
     void handlesFollowTheComponent();
     void handlesFollowAnAncestor();
     void handlesStayAboveTheComponent();
@@ -249,6 +251,35 @@ void TestSelection::deletedComponentLeavesSelection()
     m_selection->remove(b);
     delete b;
     QCOMPARE(m_selection->selectedWidgets(), (QList<QWidget *>{c}));
+}
+
+void TestSelection::pageGoesAwayWithItsSelection_data()
+{
+    QTest::addColumn<bool>("componentsFirst");
+    // The page deletes its children in the order they were made: components made before the
+    // selection go before it, the others after it and its handles.
+    QTest::newRow("selection made first") << false;
+    QTest::newRow("components made first") << true;
+}
+
+void TestSelection::pageGoesAwayWithItsSelection()
+{
+    QFETCH(bool, componentsFirst);
+    auto *page = new QWidget(m_window.get());
+    page->setGeometry(0, 0, 300, 200);
+    Selection *selection = componentsFirst ? nullptr : new Selection(page);
+    QLabel *a = addComponent("designMedia", {10, 10, 50, 50}, page);
+    QLabel *b = addComponent("designText", {100, 10, 50, 50}, page);
+    if (!selection)
+        selection = new Selection(page);
+    selection->add(a);
+    selection->add(b);
+    selection->setCurrent(b);
+    selection->remove(a);
+    page->show();
+    QPointer<Selection> watched(selection);
+    delete page;
+    QVERIFY(!watched);
 }
 
 void TestSelection::handlesFollowTheComponent()
