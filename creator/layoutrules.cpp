@@ -152,6 +152,48 @@ bool isOneOf(HandlePlace place, std::initializer_list<HandlePlace> places)
     return std::find(places.begin(), places.end(), place) != places.end();
 }
 
+// A pointer within two handle sizes of the far side would fold the component over.
+bool tooCloseToFarSide(HandlePlace place, int mx, int my, QSize page)
+{
+    constexpr int Margin = 14;
+    using P = HandlePlace;
+    return (isOneOf(place, {P::TopLeft, P::BottomLeft, P::Left}) && mx > page.width() - Margin) ||
+           (isOneOf(place, {P::TopLeft, P::Top}) && my > page.height() - Margin) ||
+           (isOneOf(place, {P::TopRight, P::Right, P::BottomRight}) && mx < Margin) ||
+           (isOneOf(place, {P::BottomRight, P::Bottom, P::BottomLeft}) && my < Margin);
+}
+
+// The size for a pointer dx, dy from the press, before any limit: counted from the size at
+// press, so that a drag does not add up its own moves.
+QSize draggedSize(const HandleDrag &drag, const QRect &current, int dx, int dy)
+{
+    const int w0 = drag.atPress.width();
+    const int h0 = drag.atPress.height();
+    // A component attached with no height has no proportion to keep: its height then stays.
+    const bool keepsRatio = std::isfinite(drag.aspectRatio) && drag.aspectRatio > 0;
+    auto heightFor = [&](int width) {
+        return keepsRatio ? toWidgetRange(std::floor(width / drag.aspectRatio + 0.5)) : h0;
+    };
+    using P = HandlePlace;
+    switch (drag.place) {
+    case P::TopLeft:
+    case P::BottomLeft:
+        return {w0 - dx, heightFor(w0 - dx)};
+    case P::TopRight:
+    case P::BottomRight:
+        return {w0 + dx, heightFor(w0 + dx)};
+    case P::Top:
+        return {current.width(), h0 - dy};
+    case P::Bottom:
+        return {current.width(), h0 + dy};
+    case P::Right:
+        return {w0 + dx, current.height()};
+    case P::Left:
+        return {w0 - dx, current.height()};
+    }
+    return current.size();
+}
+
 } // namespace
 
 bool align(Alignment alignment, QVector<LayoutItem> &items, int reference, QSize page)
@@ -229,64 +271,27 @@ QPoint handleTopLeft(HandlePlace place, const QRect &target)
 
 std::optional<QRect> handleDrag(const HandleDrag &drag, const QRect &current, QPoint pointer)
 {
-    const HandlePlace place = drag.place;
     const int mx = std::clamp(pointer.x(), 0, std::max(0, drag.page.width() - 1));
     const int my = std::clamp(pointer.y(), 0, std::max(0, drag.page.height() - 1));
-    // A pointer within two handle sizes of the far side would fold the component over.
-    constexpr int Margin = 14;
-    using P = HandlePlace;
-    if ((isOneOf(place, {P::TopLeft, P::BottomLeft, P::Left}) && mx > drag.page.width() - Margin) ||
-        (isOneOf(place, {P::TopLeft, P::Top}) && my > drag.page.height() - Margin) ||
-        (isOneOf(place, {P::TopRight, P::Right, P::BottomRight}) && mx < Margin) ||
-        (isOneOf(place, {P::BottomRight, P::Bottom, P::BottomLeft}) && my < Margin))
+    if (tooCloseToFarSide(drag.place, mx, my, drag.page))
         return std::nullopt;
+    const QSize size = draggedSize(drag, current, mx - drag.press.x(), my - drag.press.y());
+    const int w = size.width();
+    const int h = size.height();
 
-    const int dx = mx - drag.press.x();
-    const int dy = my - drag.press.y();
-    const int w0 = drag.atPress.width();
-    const int h0 = drag.atPress.height();
-    // A component attached with no height has no proportion to keep: its height then stays.
-    const bool keepsRatio = std::isfinite(drag.aspectRatio) && drag.aspectRatio > 0;
-    auto heightFor = [&](int width) {
-        return keepsRatio ? toWidgetRange(std::floor(width / drag.aspectRatio + 0.5)) : h0;
-    };
-    int w = current.width();
-    int h = current.height();
-    switch (place) {
-    case P::TopLeft:
-    case P::BottomLeft:
-        w = w0 - dx;
-        h = heightFor(w);
-        break;
-    case P::TopRight:
-    case P::BottomRight:
-        w = w0 + dx;
-        h = heightFor(w);
-        break;
-    case P::Top:
-        h = h0 - dy;
-        break;
-    case P::Bottom:
-        h = h0 + dy;
-        break;
-    case P::Right:
-        w = w0 + dx;
-        break;
-    case P::Left:
-        w = w0 - dx;
-        break;
-    }
-
-    if (isOneOf(place, {P::Right, P::BottomRight, P::Bottom})) {
+    using P = HandlePlace;
+    if (isOneOf(drag.place, {P::Right, P::BottomRight, P::Bottom})) {
         const QSize floor = drag.minimum.expandedTo(QSize(16, 16));
-        return QRect(current.topLeft(), QSize(w, h).expandedTo(floor).boundedTo(drag.maximum));
+        return QRect(current.topLeft(), size.expandedTo(floor).boundedTo(drag.maximum));
     }
 
     // Handles that move the origin keep the opposite edges where they are.
-    int x = isOneOf(place, {P::TopLeft, P::BottomLeft, P::Left}) ? current.x() + current.width() - w
-                                                                 : current.x();
-    int y = isOneOf(place, {P::TopLeft, P::Top, P::TopRight}) ? current.y() + current.height() - h
-                                                              : current.y();
+    int x = isOneOf(drag.place, {P::TopLeft, P::BottomLeft, P::Left})
+                ? current.x() + current.width() - w
+                : current.x();
+    int y = isOneOf(drag.place, {P::TopLeft, P::Top, P::TopRight})
+                ? current.y() + current.height() - h
+                : current.y();
     const QSize floor = drag.minimum.expandedTo(QSize(20, 20));
     if (std::max(floor.width(), w) > drag.maximum.width() ||
         std::max(floor.height(), h) > drag.maximum.height())
