@@ -26,7 +26,8 @@ ImportProgress::ImportProgress(QWidget *window, AppearScheme *scheme)
     : m_window(window), m_scheme(scheme)
 {
     if (m_scheme)
-        m_scheme->setImportProgress([this](qint64 done, qint64 total) { return report(done, total); });
+        m_scheme->setImportProgress(
+            [this](qint64 done, qint64 total) { return report(done, total); });
 }
 
 ImportProgress::~ImportProgress()

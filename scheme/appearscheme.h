@@ -106,7 +106,10 @@ public:
 
     // Asset imports (pictures, videos, dubbing) report to progress while they
     // copy; it may cancel them. An empty callback imports without reporting.
-    void setImportProgress(ImportProgressCallback progress) { m_importProgress = std::move(progress); }
+    void setImportProgress(ImportProgressCallback progress)
+    {
+        m_importProgress = std::move(progress);
+    }
     // Whether the last asset import failed because its progress callback
     // cancelled it (and not because the file could not be imported).
     bool lastImportCancelled() const { return m_importCancelled; }

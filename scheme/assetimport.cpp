@@ -94,8 +94,7 @@ private:
 };
 
 // Copies in to out while hashing; hash is set when the copy is complete.
-AssetCopy::Status pump(QFile &in, QFile &out, const ImportProgressCallback &progress,
-                       QString &hash)
+AssetCopy::Status pump(QFile &in, QFile &out, const ImportProgressCallback &progress, QString &hash)
 {
     const qint64 total = in.size();
     qint64 done = 0;

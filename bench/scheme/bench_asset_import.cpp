@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
     QTemporaryDir temp = argc > 2 ? QTemporaryDir(QString::fromLocal8Bit(argv[2]) +
                                                   QStringLiteral("/bench-asset-import-XXXXXX"))
-                                   : QTemporaryDir();
+                                  : QTemporaryDir();
     if (megabytes <= 0 || !temp.isValid()) {
         std::fprintf(stderr, "usage: bench_asset_import [megabytes] [folder]\n");
         return 2;

@@ -41,8 +41,8 @@ struct ImportWatch
 
 QProgressDialog *shownDialog(QWidget *window)
 {
-    const auto dialogs = window->findChildren<QProgressDialog *>(
-        QLatin1String(ImportProgress::DialogName));
+    const auto dialogs =
+        window->findChildren<QProgressDialog *>(QLatin1String(ImportProgress::DialogName));
     for (QProgressDialog *dialog : dialogs)
         if (dialog->isVisible())
             return dialog;
@@ -205,8 +205,9 @@ void TestImportProgress::longImportShowsProgressAndKeepsPainting()
     repaint.stop();
     QVERIFY(watch.dialogSeen);
     // Before the dialog (nothing else would paint then) and while it shows.
-    QVERIFY2(watch.paintsAtDialog - watch.paintsAtStart >= 3,
-             qPrintable(QStringLiteral("%1 paints").arg(watch.paintsAtDialog - watch.paintsAtStart)));
+    QVERIFY2(
+        watch.paintsAtDialog - watch.paintsAtStart >= 3,
+        qPrintable(QStringLiteral("%1 paints").arg(watch.paintsAtDialog - watch.paintsAtStart)));
     QVERIFY2(watch.paintsAtEnd - watch.paintsAtDialog >= 3,
              qPrintable(QStringLiteral("%1 paints").arg(watch.paintsAtEnd - watch.paintsAtDialog)));
     QVERIFY(!m_scheme->lastImportCancelled());

@@ -256,22 +256,38 @@ void TestAssetImport::documentImports_data()
     QTest::addColumn<int>("cancelAtCall");
     QTest::addColumn<bool>("imported");
     QTest::addColumn<bool>("cancelled");
-    QTest::newRow("video") << "video" << "large" << -1 << true << false;
-    QTest::newRow("dubbing") << "dubbing" << "small" << -1 << true << false;
-    QTest::newRow("picture") << "picture" << "picture" << -1 << true << false;
-    QTest::newRow("canvas picture") << "canvas" << "picture" << -1 << true << false;
-    QTest::newRow("page picture") << "page" << "picture" << -1 << true << false;
-    QTest::newRow("video missing") << "video" << "missing" << -1 << false << false;
-    QTest::newRow("video fifo") << "video" << "fifo" << -1 << false << false;
-    QTest::newRow("dubbing directory") << "dubbing" << "directory" << -1 << false << false;
-    QTest::newRow("video unreadable") << "video" << "unreadable" << -1 << false << false;
-    QTest::newRow("picture not a picture") << "picture" << "not a picture" << -1 << false << false;
-    QTest::newRow("video cancelled first") << "video" << "large" << 0 << false << true;
-    QTest::newRow("video cancelled midway") << "video" << "large" << 2 << false << true;
-    QTest::newRow("dubbing cancelled") << "dubbing" << "small" << 0 << false << true;
-    QTest::newRow("picture cancelled midway") << "picture" << "picture" << 2 << false << true;
-    QTest::newRow("canvas cancelled midway") << "canvas" << "picture" << 2 << false << true;
-    QTest::newRow("page cancelled midway") << "page" << "picture" << 2 << false << true;
+    QTest::newRow("video") << "video"
+                           << "large" << -1 << true << false;
+    QTest::newRow("dubbing") << "dubbing"
+                             << "small" << -1 << true << false;
+    QTest::newRow("picture") << "picture"
+                             << "picture" << -1 << true << false;
+    QTest::newRow("canvas picture") << "canvas"
+                                    << "picture" << -1 << true << false;
+    QTest::newRow("page picture") << "page"
+                                  << "picture" << -1 << true << false;
+    QTest::newRow("video missing") << "video"
+                                   << "missing" << -1 << false << false;
+    QTest::newRow("video fifo") << "video"
+                                << "fifo" << -1 << false << false;
+    QTest::newRow("dubbing directory") << "dubbing"
+                                       << "directory" << -1 << false << false;
+    QTest::newRow("video unreadable") << "video"
+                                      << "unreadable" << -1 << false << false;
+    QTest::newRow("picture not a picture") << "picture"
+                                           << "not a picture" << -1 << false << false;
+    QTest::newRow("video cancelled first") << "video"
+                                           << "large" << 0 << false << true;
+    QTest::newRow("video cancelled midway") << "video"
+                                            << "large" << 2 << false << true;
+    QTest::newRow("dubbing cancelled") << "dubbing"
+                                       << "small" << 0 << false << true;
+    QTest::newRow("picture cancelled midway") << "picture"
+                                              << "picture" << 2 << false << true;
+    QTest::newRow("canvas cancelled midway") << "canvas"
+                                             << "picture" << 2 << false << true;
+    QTest::newRow("page cancelled midway") << "page"
+                                           << "picture" << 2 << false << true;
 }
 
 void TestAssetImport::documentImports()
