@@ -168,6 +168,7 @@ void AppearScheme::setPageBackgroundColor(RenderPage *page, const QColor &color)
 
 bool AppearScheme::setPageBackgroundImage(RenderPage *page, const QString &picturePath)
 {
+    m_importCancelled = false;
     if (!page)
         return false;
     // While the page shows the canvas picture, its own fields name nothing of its own.
@@ -204,6 +205,7 @@ void AppearScheme::clearTexts(RenderPage *page)
 
 bool AppearScheme::setDubbing(RenderPage *page, const QString &audioPath)
 {
+    m_importCancelled = false;
     if (!page || audioPath.isEmpty())
         return false;
     const AssetSwap swap =
@@ -246,6 +248,7 @@ bool AppearScheme::setVideo(RenderPage *page, const QRect &geometry, const QStri
 bool AppearScheme::setFileMedium(RenderPage *page, const QRect &geometry, const QString &path,
                                  int kind)
 {
+    m_importCancelled = false;
     if (!page || path.isEmpty())
         return false;
     const bool hadMedium = !page->media.isEmpty();
@@ -522,29 +525,38 @@ QString AppearScheme::uniqueAssetName(const QString &sourcePath) const
     return freshId() + QLatin1Char('.') + suffix;
 }
 
-// The one import sequence of every asset: hash, decode (pictures), copy under
-// a fresh name, then put the copy in the slot and mark the slot's earlier
-// copy obsolete. Nothing changes unless the copy succeeded.
+// The one import sequence of every asset: decode (pictures), copy under a
+// fresh name while hashing, then put the copy in the slot and mark the slot's
+// earlier copy obsolete. Nothing changes unless the copy succeeded.
 AppearScheme::AssetSwap AppearScheme::swapAsset(const QString &sourcePath, const AssetSlot &slot)
 {
-    const QString hash = fileMd5(sourcePath);
-    if (hash.isEmpty())
+    m_importCancelled = false;
+    // Before anything is copied: a file that is missing or no picture fails
+    // without creating the project folder or copying what may be gigabytes.
+    if (!QFileInfo(sourcePath).isFile())
         return AssetSwap::Failed;
-    if (slot.held && hash == slot.hash && (!slot.picture || !slot.picture->isNull()))
-        return AssetSwap::Unchanged;
     QPixmap decoded;
     if (slot.picture && !loadPixmapFile(decoded, sourcePath))
         return AssetSwap::Failed;
     ensureFolder();
     const QString name = uniqueAssetName(sourcePath);
     const QString destination = folderPath(name);
-    if (!copyFileReplacing(sourcePath, destination))
+    const AssetCopy copy = copyHashing(sourcePath, destination, m_importProgress);
+    if (copy.status != AssetCopy::Status::Copied) {
+        m_importCancelled = copy.status == AssetCopy::Status::Cancelled;
         return AssetSwap::Failed;
+    }
+    // Hashing and copying are one pass, so the content is known to equal the
+    // slot's own only once the copy exists; the copy is then surplus.
+    if (slot.held && copy.hash == slot.hash && (!slot.picture || !slot.picture->isNull())) {
+        QFile::remove(destination);
+        return AssetSwap::Unchanged;
+    }
     m_addedFiles.append(destination);
 
     const QString old = slot.held ? slot.name : QString();
     slot.name = name;
-    slot.hash = hash;
+    slot.hash = copy.hash;
     if (slot.picture)
         *slot.picture = decoded;
     if (!old.isEmpty())

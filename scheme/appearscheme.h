@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scheme/assetimport.h"
 #include "scheme/controlbuttoninfo.h"
 #include "scheme/pagemedia.h"
 #include "scheme/pagetext.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPixmap;
@@ -103,6 +105,16 @@ public:
                           const QString &image, const QString &hoverImage);
     void clearControlButton(RenderPage *page);
 
+    // Asset imports (pictures, videos, dubbing) report to progress while they
+    // copy; it may cancel them. An empty callback imports without reporting.
+    void setImportProgress(ImportProgressCallback progress)
+    {
+        m_importProgress = std::move(progress);
+    }
+    // Whether the last asset import failed because its progress callback
+    // cancelled it (and not because the file could not be imported).
+    bool lastImportCancelled() const { return m_importCancelled; }
+
     // Stream and project file
     QByteArray serialize() const;
     // Fills a freshly constructed document. False, with the document left as
@@ -175,4 +187,6 @@ private:
     int m_componentCounter = 1;
     QStringList m_obsoleteFiles;
     QStringList m_addedFiles;
+    ImportProgressCallback m_importProgress;
+    bool m_importCancelled = false;
 };

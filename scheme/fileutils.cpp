@@ -1,6 +1,5 @@
 #include "scheme/fileutils.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -188,19 +187,17 @@ bool loadPixmapFile(QPixmap &pixmap, const QString &path)
     QFile file;
     if (!openRegularFile(file, path))
         return false;
-    const QByteArray content = file.readAll();
-    file.close();
+    // Decoded straight from the file rather than from a copy of it in memory:
+    // a large video picked as a picture costs only the bytes that show it is none.
     // First as QPixmap::load would, with the format the suffix names; then by
     // content alone, since the suffix may not match it (a PNG saved as .jpg).
-    QBuffer buffer;
-    buffer.setData(content);
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
-    const QImage image = reader.read();
-    if (!image.isNull()) {
-        pixmap = QPixmap::fromImage(image);
-        return !pixmap.isNull();
-    }
-    return pixmap.loadFromData(content);
+    QImage image = QImageReader(&file, QFileInfo(path).suffix().toLower().toLatin1()).read();
+    if (image.isNull() && file.seek(0))
+        image = QImageReader(&file).read();
+    if (image.isNull())
+        return false;
+    pixmap = QPixmap::fromImage(image);
+    return !pixmap.isNull();
 }
 
 bool isSameFile(const QString &a, const QString &b)
