@@ -2,6 +2,8 @@
 
 #include "creator/toolbuttonproxystyle.h"
 #include "dialogs/tooltip.h"
+#include "pages/renderpageuserdata.h"
+#include "pages/videopanehost.h"
 #include "scheme/appearscheme.h"
 
 #include <QAction>
@@ -59,6 +61,7 @@ MainWindow::MainWindow(QWidget *parent)
     setupTitleBar();
     setupWorkArea();
     setupActionButtons();
+    setupDesignArea();
 
     m_tooltip = std::make_unique<Tooltip>(nullptr);
     m_tooltip->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -291,30 +294,50 @@ void MainWindow::onClose()
     onTerminated();
 }
 
-// A close from outside: nothing of the designer's is open yet that could be lost.
 void MainWindow::onTerminated()
 {
+    if (m_projectOpen)
+        closeProject();
+    m_videoHost->destroy();
     setCloseGuard(false);
     m_tooltip->hide();
     close();
     QApplication::closeAllWindows();
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_recentMenu && event->type() == QEvent::Show) {
-        m_recentMenu->setMinimumWidth(m_recentButton->width());
-        const QPoint corner(m_recentButton->x(), m_recentButton->geometry().bottom() + 1);
-        m_recentMenu->move(titleBar()->mapToGlobal(corner));
-    }
-    return FramelessMainWindow::eventFilter(watched, event);
-}
-
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_S)
-        onSaveButton();
+    if (event->modifiers() == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_S:
+            onSaveButton();
+            break;
+        case Qt::Key_Minus:
+            stepCanvas(-1);
+            break;
+        case Qt::Key_Equal:
+            stepCanvas(1);
+            break;
+        case Qt::Key_C:
+            copyComponents();
+            break;
+        case Qt::Key_V:
+            pasteComponents();
+            break;
+        default:
+            break;
+        }
+    }
     FramelessMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    FramelessMainWindow::resizeEvent(event);
+    if (m_designStack && m_designStack->currentIndex() == 1)
+        if (QWidget *designPage = currentDesignPage())
+            if (RenderPageUserData::of(designPage))
+                designPage->setFocus();
 }
 
 // ---- what the project commands, pages, components and alignment fill in ----
@@ -327,123 +350,3 @@ void MainWindow::onSaveButton() {}
 void MainWindow::onPreviewButton() {}
 void MainWindow::onExportButton() {}
 void MainWindow::openRecentFile() {}
-
-void MainWindow::onCanvasSizeAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onBackgroundColorAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onBackgroundImageAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onModelZoominAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onModelZoomoutAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onRotateYAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onRotateXAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onAnimationAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onDubbingAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onSetControlButtonAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onAddTextEditAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onSetTextFontAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onSetTextFontColorAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onReplaceZorbAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onReplaceImageAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onReplaceVideoAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onLeftAlignAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onRightAlignAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onTopAlignAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onBottomAlignAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onHorizontalCenterAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onVerticalCenterAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onSameSizeAct(QToolButton *button)
-{
-    highlightAction(button);
-}
-
-void MainWindow::onSameSpacingAct(QToolButton *button)
-{
-    highlightAction(button);
-}

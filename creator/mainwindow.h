@@ -1,21 +1,46 @@
 #pragma once
 
 #include "creator/actioncatalog.h"
+#include "creator/designcomponenttype.h"
 #include "dialogs/framelessmainwindow.h"
+#include "pages/hoverpicturecache.h"
 
+#include <QColor>
 #include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 
+#include <functional>
 #include <memory>
 
 class AppearScheme;
+class CanvasSetup;
+class DesignPageData;
+class MasterListView;
+class QAbstractButton;
 class QAction;
+class QDropEvent;
+class QFont;
+class QResizeEvent;
 class QHBoxLayout;
+class QItemSelection;
+class QLabel;
 class QMenu;
+class QModelIndex;
+class QMouseEvent;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
 class QToolButton;
+class Selection;
 class Tooltip;
 class ToolButtonProxyStyle;
+class VideoPaneHost;
+class ZorbWidget;
+struct ControlButtonInfo;
+struct RenderPage;
 
 // The designer's one window, on the frame it shares with the player: the title bar with the
 // project tool buttons, the navigation column, the action panel whose buttons follow the
@@ -35,6 +60,43 @@ public:
     QWidget *actionPanel() const { return m_actionsParent; }
     QStackedWidget *designStack() const { return m_designStack; }
     QMenu *recentFilesMenu() const { return m_recentMenu; }
+    MasterListView *masterList() const { return m_masterList; }
+    QTabWidget *designPagesWidget() const { return m_pagesWidget; }
+    QLabel *canvasLabel() const { return m_canvasLabel; }
+    QLabel *canvasTips() const { return m_canvasTips; }
+    VideoPaneHost *videoPane() const { return m_videoHost; }
+    QColor defaultTextColor() const { return m_defaultTextColor; }
+
+    // The design widget ("designPage") of a tab, or null.
+    QWidget *designPageAt(int index) const;
+    QWidget *currentDesignPage() const;
+    // The page's selection, or null.
+    static Selection *selectionOf(const QWidget *designPage);
+
+    // A project in hand: a new one of that canvas, or one read from path (false, with no
+    // project open, when it cannot be read). The project commands put their questions and
+    // file choosers around these.
+    void startNewProject(int width, int height, int ratioWidth, int ratioHeight);
+    bool loadProject(const QString &path);
+    void closeProject();
+    // Writes what lives only in the widgets (the text boxes, the media geometry) into the
+    // document, before it is saved or previewed.
+    void commitDesignPages(bool forPreview);
+
+    // Page building and upkeep.
+    QWidget *buildNewPage(RenderPage *page, int group);
+    QWidget *buildPage(RenderPage *page, int group);
+    void refreshPage(QWidget *container, int group);
+    void updateCanvasView();
+    void rescalePages(bool shrinking);
+    // One ratio step smaller (direction -1) or larger (+1), as Ctrl+- and Ctrl+= do.
+    bool stepCanvas(int direction);
+
+    // Components.
+    QPlainTextEdit *addTextBox(QWidget *designPage, const QRect &geometry, const QColor &color,
+                               const QFont &font, const QString &text);
+    void copyComponents();
+    bool pasteComponents();
 
     // Shows the buttons of a navigation group's variant in the action panel; a variant the
     // group lacks leaves the panel empty.
@@ -48,6 +110,29 @@ signals:
     void pageChanged(int index, QWidget *page);
 
 public slots:
+    void masterListViewSelectionChanged(const QItemSelection &selected,
+                                        const QItemSelection &deselected);
+    void masterListViewClicked(const QModelIndex &index);
+    void onCurrentChangedDesignPage(int index);
+    void onCloseDesignPage(int index);
+    void onDesignPageChanged(int index, QWidget *page);
+
+    void onDesignPageMousePressed(QObject *sender, QMouseEvent *event);
+    void onDesignPageMouseMove(QObject *sender, QMouseEvent *event);
+    void onDesignPageMouseRelease(QObject *sender, QMouseEvent *event);
+    void onDesignComponentMousePressed(QWidget *sender, DesignComponentType componentType,
+                                       QMouseEvent *event);
+    void onDesignComponentMouseMove(QWidget *sender, DesignComponentType componentType,
+                                    QMouseEvent *event);
+    void onDesignComponentSizeChanged(QWidget *widget, const QRect &old, const QRect &now);
+    void onShortcutKeyOperated(int key);
+
+    void onTextEditContextMenuRequested(const QPoint &pos);
+    void onDubbingContextMenuRequested(const QPoint &pos);
+    void onControlButtonContextMenuRequested(const QPoint &pos);
+    void onMediaContextMenuRequested(const QPoint &pos);
+    void onVideoContextMenuRequested(const QPoint &pos);
+
     void onMinimize();
     void onMaximize();
     void onClose();
@@ -93,12 +178,59 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Pages.
+    QWidget *buildPageWidgets(RenderPage *page, int group);
+    void applyPageSize(QWidget *designPage, const RenderPage &page);
+    void syncControlButtons(QWidget *designPage);
+    void createStoredComponents(QWidget *designPage, RenderPage *page);
+    void loadStoredModel(ZorbWidget *view, RenderPage *page);
+    void chooseModelFor(ZorbWidget *view, RenderPage *page);
+    bool bringModelPageForward();
+    void runCreatePageDialog();
+    void createPageOfKind(int kind, const QString &name);
+    void showPageGroup(int kind);
+    void selectGroupRow(int key);
+    void setListClickConnected(bool connected);
+    int indexOfDesignPage(const QWidget *designPage) const;
+    int indexOfPage(const RenderPage *page) const;
+    DesignPageData *currentPageData() const;
+    RenderPage *currentPage() const;
+    void emitPageChanged();
+    void removeButtonsTo(RenderPage *target);
+    void markModified();
+
+    // Components.
+    QPushButton *createControlButton(QWidget *designPage, RenderPage *target,
+                                     const ControlButtonInfo &info);
+    void restyleControlButton(QPushButton *button, const ControlButtonInfo &info);
+    void saveButton(QAbstractButton *button);
+    QWidget *ensureDubbingButton(QWidget *designPage);
+    QLabel *ensurePictureLabel(QWidget *designPage);
+    QLabel *ensureVideoPlaceholder(QWidget *designPage);
+    void showPicture(QWidget *designPage, QLabel *label, const QPixmap &picture);
+    QString chooseFile(const QString &title, const QString &filter);
+    bool importing(const std::function<bool()> &import);
+    void reportImportFailure(const QString &path, const QString &what);
+    void reportUnplayable(const QString &path, const QString &what, const QString &reason);
+    void playVideoTest(QWidget *designPage);
+    void deleteComponent(QWidget *component);
+    void runComponentMenu(QMenu *menu, const QPoint &globalPos);
+    ZorbWidget *currentModelView() const;
+    void storeModelCamera();
+
+    // Selection.
+    void moveSelectionBy(int dx, int dy);
+    void runAlignment(int alignment);
+    bool dropComponents(QWidget *target, QDropEvent *event);
+
     void setupTitleBar();
     void setupWorkArea();
     void setupActionButtons();
+    void setupDesignArea();
     void updateTitleButtons();
     QToolButton *makeTitleToolButton(const QString &icon, const QString &text);
 
@@ -125,6 +257,19 @@ private:
     QHBoxLayout *m_actionsLayout = nullptr;
     QStackedWidget *m_designStack = nullptr;
     QStackedWidget *m_outerStack = nullptr;
+    MasterListView *m_masterList = nullptr;
+    QLabel *m_canvasTips = nullptr;
+    QLabel *m_canvasLabel = nullptr;
+    QTabWidget *m_pagesWidget = nullptr;
+    CanvasSetup *m_canvasDialog = nullptr;
+    VideoPaneHost *m_videoHost = nullptr;
+    bool m_listClickConnected = false;
+    QPoint m_dragOffset;
+    // The components of the drag in progress; a drop names them by their place in this list.
+    QList<QPointer<QWidget>> m_dragged;
+    QPoint m_rubberOrigin;
+    QColor m_defaultTextColor{0, 0, 0, 200};
+    HoverPictureCache m_hovers;
     std::unique_ptr<Tooltip> m_tooltip;
     ToolButtonProxyStyle *m_titleStyle = nullptr;
     ToolButtonProxyStyle *m_actionStyle = nullptr;

@@ -27,7 +27,7 @@ AppearPlayer *VideoPaneHost::ensurePane()
     return m_pane;
 }
 
-bool VideoPaneHost::play(QWidget *designPage, const QString &path)
+bool VideoPaneHost::play(QWidget *designPage, const QString &path, bool popup)
 {
     QLabel *marker = findDirectChild<QLabel>(designPage, PageObjects::DesignVideo);
     if (!marker)
@@ -37,9 +37,10 @@ bool VideoPaneHost::play(QWidget *designPage, const QString &path)
     pane->resize(marker->size());
     pane->move(marker->pos());
     pane->show();
+    pane->raise();
     designPage->window()->activateWindow();
     designPage->window()->repaint();
-    return pane->playFile(path, false);
+    return pane->playFile(path, popup);
 }
 
 void VideoPaneHost::stop()

@@ -23,7 +23,8 @@ public:
     AppearPlayer *ensurePane();
 
     // Puts the pane over the page's video marker and plays path there.
-    bool play(QWidget *designPage, const QString &path);
+    // popup: the control bar floats over the pane (the designer), else it stays inside.
+    bool play(QWidget *designPage, const QString &path, bool popup = false);
     // Stops playback (waiting for the engine) and hides the pane out of sight.
     void stop();
     // Back onto the parking widget, before the page it sits on goes away.

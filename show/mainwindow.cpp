@@ -7,7 +7,7 @@
 #include "pages/videopanehost.h"
 #include "scheme/appearscheme.h"
 #include "show/dubbingplayer.h"
-#include "show/presentationpages.h"
+#include "pages/presentationpages.h"
 #include "show/projectdrop.h"
 #include "show/screenrecorder.h"
 

@@ -10,7 +10,7 @@
 #include "pages/renderpageuserdata.h"
 #include "scheme/appearscheme.h"
 #include "show/mainwindow.h"
-#include "show/presentationpages.h"
+#include "pages/presentationpages.h"
 #include "tools/make-demo/demobuilder.h"
 
 #include <QElapsedTimer>

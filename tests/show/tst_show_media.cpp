@@ -6,7 +6,7 @@
 #include "platform/audiodevices.h"
 #include "show/dubbingplayer.h"
 #include "show/mainwindow.h"
-#include "show/presentationpages.h"
+#include "pages/presentationpages.h"
 #include "show/screenrecorder.h"
 
 #include <QMediaPlayer>

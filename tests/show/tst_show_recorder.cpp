@@ -3,7 +3,7 @@
 #include "pages/videopanehost.h"
 #include "show/dubbingplayer.h"
 #include "show/mainwindow.h"
-#include "show/presentationpages.h"
+#include "pages/presentationpages.h"
 #include "show/screencapture.h"
 #include "show/screenrecorder.h"
 

@@ -9,7 +9,7 @@
 #include "platform/schemehexfile.h"
 #include "show/dubbingplayer.h"
 #include "show/mainwindow.h"
-#include "show/presentationpages.h"
+#include "pages/presentationpages.h"
 #include "show/screenrecorder.h"
 #include "view3d/zorbwidget.h"
 

@@ -1,4 +1,4 @@
-#include "show/presentationpages.h"
+#include "pages/presentationpages.h"
 
 #include "media/appearplayer.h"
 #include "pages/canvasgeometry.h"

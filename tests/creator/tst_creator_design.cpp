@@ -1,0 +1,980 @@
+// Building a presentation in the designer's real window: pages of the three kinds, the
+// navigation groups, components, selection with mouse and keys, alignment, copy and paste,
+// deleting pages, canvas steps; and what ends up in the document the player reads.
+#include "creator/designpagedata.h"
+#include "creator/mainwindow.h"
+#include "creator/masterlistview.h"
+#include "creator/selection.h"
+#include "media/appearplayer.h"
+#include "pages/lumoraapplication.h"
+#include "pages/pageobjects.h"
+#include "pages/videopanehost.h"
+#include "scheme/appearscheme.h"
+#include "pages/presentationpages.h"
+#include "view3d/zorbwidget.h"
+
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs act on the next modal dialog or popup menu of that class that opens, from inside its
+// own event loop.
+void onNextModal(const char *className, const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    const QDeadlineTimer deadline(20000);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, deadline, className] {
+        QWidget *w = QApplication::activePopupWidget();
+        if (!w)
+            w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w->inherits(className)) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        } else if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("no dialog or menu opened");
+        }
+    });
+    timer->start();
+}
+
+void chooseInNextFileDialog(const QString &path)
+{
+    onNextModal("QFileDialog", [path](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog) {
+            qWarning("expected a file dialog, got %s", w->metaObject()->className());
+            w->close();
+            return;
+        }
+        // Typed into the name field, as a user does: a selection made before the dialog
+        // has read its folder would be dropped.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(path);
+        else
+            dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible()) {
+            qWarning("the file dialog did not take %s", qPrintable(path));
+            dialog->reject();
+        }
+    });
+}
+
+void cancelNextFileDialog()
+{
+    onNextModal("QFileDialog", [](QWidget *w) {
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+    });
+}
+
+// Presses the dialog's OK button ("okBtn") after prepare has filled it in.
+void acceptNextDialog(const std::function<void(QWidget *)> &prepare = {})
+{
+    onNextModal("FramelessDialog", [prepare](QWidget *w) {
+        if (prepare)
+            prepare(w);
+        if (auto *ok = w->findChild<QPushButton *>(QStringLiteral("okBtn")))
+            ok->click();
+        else
+            qWarning("dialog %s has no OK button", qPrintable(w->objectName()));
+    });
+}
+
+// Remembers the text of the next message box and answers it with its first button.
+void answerNextMessage(QString *text)
+{
+    onNextModal("CustomMessageBox", [text](QWidget *w) {
+        QStringList texts;
+        for (QLabel *label : w->findChildren<QLabel *>())
+            texts << label->text();
+        *text = texts.join(QLatin1Char('|'));
+        const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            if (button->text() == QStringLiteral("确定") || button->text() == QStringLiteral("是")) {
+                button->click();
+                return;
+            }
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->accept();
+    });
+}
+
+void triggerInNextMenu(const QString &entry)
+{
+    onNextModal("QMenu", [entry](QWidget *w) {
+        auto *menu = qobject_cast<QMenu *>(w);
+        if (!menu) {
+            qWarning("expected a menu");
+            return;
+        }
+        for (QAction *action : menu->actions())
+            if (action->text() == entry) {
+                menu->close();
+                action->trigger();
+                return;
+            }
+        qWarning("no menu entry %s", qPrintable(entry));
+        menu->close();
+    });
+}
+
+bool writePicture(const QString &path, QSize size, QColor color = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image.save(path);
+}
+
+bool writeCube(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+               "f 1 2 3 4\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+    return true;
+}
+
+bool writeWave(const QString &path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
+}
+
+bool writeVideo(const QString &path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                            "testsrc=size=320x180:rate=25:duration=3", "-pix_fmt",
+                                            "yuv420p", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
+QToolButton *actionButton(MainWindow &w, const QString &text)
+{
+    for (QToolButton *b : w.actionPanel()->findChildren<QToolButton *>())
+        if (b->text() == text && b->isVisibleTo(&w))
+            return b;
+    qWarning("action %s is not shown", qPrintable(text));
+    return nullptr;
+}
+
+// Drags a rubber band on the page; the moves carry the held button as a real drag does.
+void dragBand(QWidget *page, QPoint from, QPoint to)
+{
+    QTest::mousePress(page, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(page->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &move);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, to);
+}
+
+template <class T = QWidget> QList<T *> componentsOf(QWidget *page, const char *name)
+{
+    return page->findChildren<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+class TestCreatorDesign : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newProjectShowsCanvas();
+    void canvasStepKeys_data();
+    void canvasStepKeys();
+    void modelEditingWithoutModelPageCreatesOne();
+    void cancelledModelChoiceLeavesEmptyPage();
+    void picturePageFitsPicture_data();
+    void picturePageFitsPicture();
+    void failedImportChangesNothing_data();
+    void failedImportChangesNothing();
+    void scriptedSessionReachesDocumentAndPlayer();
+    void selectionByMouseAndKeys();
+    void handleResize();
+    void alignmentCommands_data();
+    void alignmentCommands();
+    void copyAndPaste();
+    void deletingPageRemovesItsButtons();
+    void typingMarksModified();
+    void rescaleTakesButtonsFromDocument();
+    void missingModelShowsMessageAndPageStaysUsable();
+    void videoPlayTest();
+
+private:
+    void openWindow();
+    // A picture page (or video page) through the "添加功能" group and the page dialog.
+    QWidget *addPage(bool video, const QString &name);
+    QPlainTextEdit *addTextAt(const QRect &geometry);
+
+    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestCreatorDesign::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumora Show Tests"));
+}
+
+void TestCreatorDesign::init()
+{
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+    openWindow();
+}
+
+void TestCreatorDesign::cleanup()
+{
+    if (m_window) {
+        if (m_window->isProjectOpen())
+            m_window->closeProject();
+        m_window.reset();
+    }
+    QApplication::clipboard()->clear();
+}
+
+void TestCreatorDesign::openWindow()
+{
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+QWidget *TestCreatorDesign::addPage(bool video, const QString &name)
+{
+    MainWindow &w = *m_window;
+    const int before = w.designPagesWidget()->count();
+    acceptNextDialog([video, name](QWidget *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+        edit->setText(name);
+        if (video)
+            dialog->findChild<QRadioButton *>(QStringLiteral("videoRadioButton"))->setChecked(true);
+    });
+    if (w.catalog().isCurrentGroup(5)) {
+        // A click on the current "添加功能" row adds another page once the row listens.
+        QTest::qWait(300);
+        const QModelIndex row = w.masterList()->currentIndex();
+        const QRect rect = w.masterList()->visualRect(row);
+        QTest::mouseClick(w.masterList()->viewport(), Qt::LeftButton, {}, rect.center());
+    } else {
+        w.masterList()->selectKey(5);
+    }
+    if (!QTest::qWaitFor([&] { return w.designPagesWidget()->count() == before + 1; }, 20000))
+        return nullptr;
+    return w.currentDesignPage();
+}
+
+QPlainTextEdit *TestCreatorDesign::addTextAt(const QRect &geometry)
+{
+    MainWindow &w = *m_window;
+    return w.addTextBox(w.currentDesignPage(), geometry, QColor(0, 0, 0, 200), QFont(),
+                        QStringLiteral("文字"));
+}
+
+void TestCreatorDesign::newProjectShowsCanvas()
+{
+    MainWindow &w = *m_window;
+    QVERIFY(!w.masterList()->isEnabled());
+    w.startNewProject(1920, 1080, 16, 9);
+    QVERIFY(w.isProjectOpen());
+    QVERIFY(w.isModified());
+    QVERIFY(w.masterList()->isEnabled());
+    QCOMPARE(w.masterList()->keyOf(w.masterList()->currentIndex()), 1);
+    QCOMPARE(w.designStack()->currentIndex(), 0);
+    QVERIFY(w.catalog().isCurrentGroup(1));
+    QCOMPARE(w.canvasLabel()->size(), QSize(1920, 1080));
+    QCOMPARE(w.canvasTips()->text(), QStringLiteral("比例 16:9 大小 1920,1080"));
+    QVERIFY(w.canvasTips()->isVisible());
+    QCOMPARE(w.highlightedAction()->text(), QStringLiteral("画布大小"));
+
+    // A canvas picture off the ratio by more than two pixels is pointed out.
+    const QString off = m_files->filePath("off.png");
+    QVERIFY(writePicture(off, QSize(1920, 1083)));
+    chooseInNextFileDialog(off);
+    actionButton(w, QStringLiteral("背景图"))->click();
+    QVERIFY(w.canvasTips()->text().contains(QStringLiteral("比例不一致")));
+    const QString fits = m_files->filePath("fits.png");
+    QVERIFY(writePicture(fits, QSize(1920, 1082)));
+    chooseInNextFileDialog(fits);
+    actionButton(w, QStringLiteral("背景图"))->click();
+    QCOMPARE(w.canvasTips()->text(), QStringLiteral("比例 16:9 大小 1920,1080"));
+}
+
+void TestCreatorDesign::canvasStepKeys_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("larger at the top bound") << QSize(3120, 1755) << int(Qt::Key_Equal)
+                                             << QSize(3120, 1755);
+    QTest::newRow("smaller at the bottom bound")
+        << QSize(960, 540) << int(Qt::Key_Minus) << QSize(960, 540);
+    QTest::newRow("one step smaller") << QSize(1920, 1080) << int(Qt::Key_Minus)
+                                      << QSize(1904, 1071);
+    QTest::newRow("one step larger") << QSize(1920, 1080) << int(Qt::Key_Equal)
+                                     << QSize(1936, 1089);
+}
+
+void TestCreatorDesign::canvasStepKeys()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(int, key);
+    QFETCH(QSize, expected);
+    MainWindow &w = *m_window;
+    w.startNewProject(canvas.width(), canvas.height(), 16, 9);
+    QVERIFY(addPage(false, QStringLiteral("p")));
+    QPlainTextEdit *box = addTextAt(QRect(301, 301, 100, 40));
+    QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(w.scheme()->canvas()->size, expected);
+    QCOMPARE(w.canvasLabel()->size(), expected);
+    QCOMPARE(w.currentDesignPage()->size(), expected);
+    if (expected == canvas) {
+        QCOMPARE(box->pos(), QPoint(301, 301));
+    } else {
+        // Positions follow the canvas, rounded toward the inside when shrinking.
+        const double fx = double(expected.width()) / canvas.width();
+        const int x = key == Qt::Key_Minus ? int(std::floor(301 * fx)) : int(std::ceil(301 * fx));
+        QCOMPARE(box->x(), x);
+        QCOMPARE(box->size(), QSize(100, 40));
+        QCOMPARE(w.scheme()->page(0)->texts.size(), 1);
+        QCOMPARE(w.scheme()->page(0)->texts.first().geometry.topLeft(), box->pos());
+    }
+    // Ctrl+Shift is not Ctrl.
+    QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.scheme()->canvas()->size, expected);
+}
+
+void TestCreatorDesign::modelEditingWithoutModelPageCreatesOne()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    const QString cube = m_files->filePath("cube.obj");
+    QVERIFY(writeCube(cube));
+    chooseInNextFileDialog(cube);
+    w.masterList()->selectKey(3);
+    QTRY_COMPARE(w.designPagesWidget()->count(), 1);
+    // "模型编辑" without a model page went to "模型导入", which made the page.
+    QVERIFY(w.catalog().isCurrentGroup(2));
+    QCOMPARE(w.masterList()->keyOf(w.masterList()->currentIndex()), 2);
+    QCOMPARE(w.designStack()->currentIndex(), 1);
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("三维展示 *"));
+    RenderPage *page = w.scheme()->page(0);
+    QCOMPARE(page->kind, int(RenderPageKind::Model));
+    QCOMPARE(page->media.size(), 1);
+    QCOMPARE(page->media.first().file, cube);
+    auto *view = qobject_cast<ZorbWidget *>(w.currentDesignPage());
+    QVERIFY(view);
+    QCOMPARE(view->size(), QSize(1280, 720));
+
+    // Model steps write the camera into the document.
+    const QVector3D before = page->media.first().cameraPosition;
+    QVERIFY(actionButton(w, QStringLiteral("替换模型")));
+    w.masterList()->selectKey(3);
+    QVERIFY(w.catalog().isCurrentGroup(3));
+    QTest::mouseClick(actionButton(w, QStringLiteral("放大(W)")), Qt::LeftButton);
+    QVERIFY(page->media.first().cameraPosition != before);
+    QCOMPARE(page->media.first().cameraPosition, view->cameraPosition());
+}
+
+void TestCreatorDesign::cancelledModelChoiceLeavesEmptyPage()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    cancelNextFileDialog();
+    w.masterList()->selectKey(2);
+    QTRY_COMPARE(w.designPagesWidget()->count(), 1);
+    QCOMPARE(w.scheme()->pageCount(), 1);
+    QVERIFY(w.scheme()->page(0)->media.isEmpty());
+    // Going back to the group brings the same page forward rather than making another.
+    w.masterList()->selectKey(1);
+    QCOMPARE(w.designStack()->currentIndex(), 0);
+    w.masterList()->selectKey(2);
+    QCOMPARE(w.designStack()->currentIndex(), 1);
+    QCOMPARE(w.scheme()->pageCount(), 1);
+}
+
+void TestCreatorDesign::picturePageFitsPicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("label");
+    QTest::newRow("wide") << QSize(800, 200) << QRect(384, 396, 1152, 288);
+    QTest::newRow("tall") << QSize(200, 800) << QRect(879, 216, 162, 648);
+}
+
+void TestCreatorDesign::picturePageFitsPicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, label);
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("图片页"));
+    QVERIFY(page);
+    QVERIFY(w.catalog().isCurrentGroup(5));
+    QVERIFY(actionButton(w, QStringLiteral("主题图片")));
+    const QString file = m_files->filePath("picture.png");
+    QVERIFY(writePicture(file, picture));
+    chooseInNextFileDialog(file);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    auto *shown = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
+    QVERIFY(shown);
+    QCOMPARE(shown->geometry(), label);
+    const RenderPage *record = w.scheme()->page(0);
+    QCOMPARE(record->media.size(), 1);
+    QCOMPARE(record->media.first().geometry, label);
+    QCOMPARE(record->media.first().pixmap.size(), picture);
+    QVERIFY(QFileInfo::exists(w.scheme()->folderPath(record->media.first().file)));
+}
+
+void TestCreatorDesign::failedImportChangesNothing_data()
+{
+    QTest::addColumn<bool>("videoPage");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<QString>("component");
+    QTest::newRow("picture that is text") << false << "主题图片"
+                                          << "notapicture.png" << false << "designMedia";
+    QTest::newRow("video that is text") << true << "主题视频"
+                                        << "notavideo.mp4" << false << "designVideo";
+    QTest::newRow("video without pictures") << true << "主题视频"
+                                            << "onlysound.mp4" << true << "designVideo";
+    QTest::newRow("dubbing that is text") << false << "配置音频"
+                                          << "notsound.mp3" << false << "designDubbingButton";
+}
+
+void TestCreatorDesign::failedImportChangesNothing()
+{
+    QFETCH(bool, videoPage);
+    QFETCH(QString, action);
+    QFETCH(QString, fileName);
+    QFETCH(bool, sound);
+    QFETCH(QString, component);
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(videoPage, QStringLiteral("页"));
+    QVERIFY(page);
+    const QString path = m_files->filePath(fileName);
+    if (sound) {
+        QVERIFY(writeWave(m_files->filePath("tone.wav")));
+        QVERIFY(QFile::rename(m_files->filePath("tone.wav"), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is text, not a picture, a video or a sound");
+    }
+    QString message;
+    chooseInNextFileDialog(path);
+    answerNextMessage(&message);
+    actionButton(w, action)->click();
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.contains(fileName), qPrintable(message));
+    QVERIFY(!findDirectChild<QWidget>(page, component.toLatin1().constData()));
+    const RenderPage *record = w.scheme()->page(0);
+    QVERIFY(record->media.isEmpty());
+    QVERIFY(!record->hasDubbing);
+    QVERIFY(!QDir(w.scheme()->projectDir()).exists() ||
+            QDir(w.scheme()->projectDir()).entryList(QDir::Files).isEmpty());
+}
+
+void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    const QString cube = m_files->filePath("cube.obj");
+    const QString picture = m_files->filePath("picture.png");
+    const QString voice = m_files->filePath("voice.wav");
+    const QString video = m_files->filePath("video.mp4");
+    QVERIFY(writeCube(cube));
+    QVERIFY(writePicture(picture, QSize(800, 200)));
+    QVERIFY(writeWave(voice));
+    QVERIFY(writeVideo(video));
+
+    // A model page.
+    chooseInNextFileDialog(cube);
+    w.masterList()->selectKey(2);
+    QTRY_COMPARE(w.designPagesWidget()->count(), 1);
+
+    // A picture page with its picture, a text box, a dubbing and a control button.
+    QWidget *picturePage = addPage(false, QStringLiteral("图片页"));
+    QVERIFY(picturePage);
+    QCOMPARE(w.designPagesWidget()->count(), 2);
+    chooseInNextFileDialog(picture);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    actionButton(w, QStringLiteral("添加文字"))->click();
+    QList<QPlainTextEdit *> texts = componentsOf<QPlainTextEdit>(picturePage, PageObjects::DesignText);
+    QCOMPARE(texts.size(), 1);
+    QPlainTextEdit *text = texts.first();
+    QVERIFY(text->x() >= 10 && text->x() <= 109 && text->y() >= 10 && text->y() <= 109);
+    QCOMPARE(text->size(), QSize(200, 50));
+    QCOMPARE(text->toPlainText(), QStringLiteral("添加文字"));
+    text->move(500, 700);
+    chooseInNextFileDialog(voice);
+    actionButton(w, QStringLiteral("配置音频"))->click();
+    auto *dubbing = findDirectChild<QWidget>(picturePage, PageObjects::DesignDubbingButton);
+    QVERIFY(dubbing);
+    QCOMPARE(dubbing->geometry(), QRect(0, (1080 - 56) / 2, 80, 56));
+    acceptNextDialog();
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    QList<QPushButton *> buttons = componentsOf<QPushButton>(picturePage, PageObjects::DesignButton);
+    QCOMPARE(buttons.size(), 1);
+    RenderPage *pictureRecord = w.scheme()->page(1);
+    QVERIFY(pictureRecord->button.visible);
+    QCOMPARE(pictureRecord->button.text, QStringLiteral("图文展示"));
+    QCOMPARE(pictureRecord->button.geometry, buttons.first()->geometry());
+
+    // Move the button with the mouse selection and Ctrl+arrows; the document follows at once.
+    QTest::mouseClick(buttons.first(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(MainWindow::selectionOf(picturePage)->current(), buttons.first());
+    const QPoint buttonAt = buttons.first()->pos();
+    QTest::keyClick(buttons.first(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(buttons.first(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(buttons.first()->pos(), buttonAt + QPoint(1, 1));
+    QCOMPARE(pictureRecord->button.geometry.topLeft(), buttonAt + QPoint(1, 1));
+
+    // A video page.
+    QWidget *videoPage = addPage(true, QStringLiteral("视频页"));
+    QVERIFY(videoPage);
+    QVERIFY(actionButton(w, QStringLiteral("主题视频")));
+    chooseInNextFileDialog(video);
+    actionButton(w, QStringLiteral("主题视频"))->click();
+    auto *placeholder = findDirectChild<QLabel>(videoPage, PageObjects::DesignVideo);
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->geometry(), QRect(384, 216, 1152, 648));
+    // The picture page's button shows here too, at the stored place.
+    const QList<QPushButton *> shownHere =
+        componentsOf<QPushButton>(videoPage, PageObjects::DesignButton);
+    QCOMPARE(shownHere.size(), 1);
+    QCOMPARE(shownHere.first()->geometry(), pictureRecord->button.geometry);
+
+    // Everything reaches the document.
+    w.commitDesignPages(false);
+    AppearScheme copy(w.scheme()->projectDir(), w.scheme()->projectName());
+    QVERIFY(copy.deserialize(w.scheme()->serialize()));
+    QCOMPARE(copy.pageCount(), 3);
+    struct Expected
+    {
+        int kind;
+        QString name;
+        int texts;
+        QRect medium;
+        bool dubbing;
+        bool button;
+    };
+    const QList<Expected> expected{
+        {RenderPageKind::Model, QStringLiteral("三维展示"), 0, QRect(), false, false},
+        {RenderPageKind::ImageText, QStringLiteral("图片页"), 1, QRect(384, 396, 1152, 288), true,
+         true},
+        {RenderPageKind::Video, QStringLiteral("视频页"), 0, QRect(384, 216, 1152, 648), false,
+         false},
+    };
+    for (int i = 0; i < expected.size(); ++i) {
+        const RenderPage *page = copy.page(i);
+        QCOMPARE(page->kind, expected.at(i).kind);
+        QCOMPARE(page->name, expected.at(i).name);
+        QCOMPARE(page->texts.size(), expected.at(i).texts);
+        QCOMPARE(page->media.size(), 1);
+        if (expected.at(i).medium.isValid())
+            QCOMPARE(page->media.first().geometry, expected.at(i).medium);
+        QCOMPARE(page->hasDubbing, expected.at(i).dubbing);
+        QCOMPARE(page->button.visible, expected.at(i).button);
+    }
+    QCOMPARE(copy.page(0)->media.first().file, cube);
+    QCOMPARE(copy.page(1)->texts.first().geometry, QRect(500, 700, 200, 50));
+    QCOMPARE(copy.page(1)->texts.first().text, QStringLiteral("添加文字"));
+    QCOMPARE(copy.page(1)->button.geometry.topLeft(), buttonAt + QPoint(1, 1));
+
+    // The player builds those pages from the same stream.
+    QStackedWidget stack;
+    stack.resize(1920, 1080);
+    PresentationPages player(&stack);
+    player.setScheme(&copy);
+    player.build(QSize(1920, 1080), 1);
+    QCOMPARE(player.count(), 3);
+    QWidget *shown = player.designPage(1);
+    QVERIFY(shown);
+    QCOMPARE(componentsOf<QPlainTextEdit>(shown, PageObjects::DesignText).size(), 1);
+    QCOMPARE(componentsOf<QPushButton>(shown, PageObjects::DesignButton).size(), 1);
+    auto *playerPicture = findDirectChild<QLabel>(shown, PageObjects::DesignMedia);
+    QVERIFY(playerPicture);
+    QCOMPARE(playerPicture->geometry(), QRect(384, 396, 1152, 288));
+    player.clear();
+}
+
+void TestCreatorDesign::selectionByMouseAndKeys()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QPlainTextEdit *a = addTextAt(QRect(0, 100, 100, 40));
+    QPlainTextEdit *b = addTextAt(QRect(300, 100, 100, 40));
+    QPlainTextEdit *c = addTextAt(QRect(600, 600, 100, 40));
+    Selection *selection = MainWindow::selectionOf(page);
+    QVERIFY(selection);
+
+    // A click selects one box and shows where it is.
+    QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(selection->selectedWidgets(), QList<QWidget *>{a});
+    QCOMPARE(selection->current(), a);
+    // Ctrl+Left at the border goes past it.
+    QTest::keyClick(a, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(a->pos(), QPoint(-1, 100));
+
+    // A rubber band over the first two selects both; the later one in child order is current.
+    dragBand(page, QPoint(5, 90), QPoint(350, 130));
+    QCOMPARE(selection->selectedWidgets().size(), 2);
+    QVERIFY(selection->isSelected(a) && selection->isSelected(b) && !selection->isSelected(c));
+    // The click raised a above b, so a is now the later one in child order.
+    QCOMPARE(selection->current(), a);
+    // Both move together.
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(a->pos(), QPoint(-1, 99));
+    QCOMPARE(b->pos(), QPoint(300, 99));
+    QCOMPARE(c->pos(), QPoint(600, 600));
+    QVERIFY(w.designPagesWidget()->tabText(w.designPagesWidget()->currentIndex()).endsWith(" *"));
+
+    // Pressing an already selected box keeps the group for a drag.
+    QTest::mousePress(b->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(b->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(selection->selectedWidgets().size(), 2);
+    QCOMPARE(selection->current(), a);
+
+    // A press on the empty page clears the selection.
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1000, 900));
+    QVERIFY(selection->selectedWidgets().isEmpty());
+}
+
+void TestCreatorDesign::handleResize()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QPlainTextEdit *box = addTextAt(QRect(100, 100, 200, 50));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    // The bottom handle (index 5) sits at (cx, y + h - 4).
+    QWidget *bottom = nullptr;
+    for (QWidget *handle : page->findChildren<WidgetHandle *>())
+        if (handle->isVisible() && handle->pos() == QPoint(100 + 200 / 2 - 3, 100 + 50 - 4))
+            bottom = handle;
+    QVERIFY(bottom);
+    QTest::mousePress(bottom, Qt::LeftButton, {}, QPoint(3, 3));
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 33), bottom->mapToGlobal(QPoint(3, 33)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bottom, &move);
+    QTest::mouseRelease(bottom, Qt::LeftButton, {}, QPoint(3, 33));
+    QCOMPARE(box->geometry(), QRect(100, 100, 200, 80));
+    QVERIFY(w.designPagesWidget()->tabText(w.designPagesWidget()->currentIndex()).endsWith(" *"));
+}
+
+void TestCreatorDesign::alignmentCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<QRect>>("boxes");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<QRect>>("expected");
+    QTest::newRow("same spacing")
+        << QStringLiteral("等间距")
+        << QList<QRect>{{10, 100, 50, 40}, {200, 100, 50, 40}, {300, 100, 50, 40}} << 1
+        << QList<QRect>{{100, 100, 50, 40}, {200, 100, 50, 40}, {300, 100, 50, 40}};
+    QTest::newRow("right") << QStringLiteral("右对齐")
+                           << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 40}} << 1
+                           << QList<QRect>{{350, 10, 50, 40}, {300, 200, 100, 40}};
+    QTest::newRow("left") << QStringLiteral("左对齐")
+                          << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 40}} << 1
+                          << QList<QRect>{{300, 10, 50, 40}, {300, 200, 100, 40}};
+    QTest::newRow("top") << QStringLiteral("上对齐")
+                         << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 40}} << 0
+                         << QList<QRect>{{10, 10, 50, 40}, {300, 10, 100, 40}};
+    QTest::newRow("bottom") << QStringLiteral("下对齐")
+                            << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 60}} << 1
+                            << QList<QRect>{{10, 220, 50, 40}, {300, 200, 100, 60}};
+    QTest::newRow("horizontal centre") << QStringLiteral("水平居中")
+                                       << QList<QRect>{{10, 10, 301, 40}} << 0
+                                       << QList<QRect>{{809, 10, 301, 40}};
+    QTest::newRow("vertical centre") << QStringLiteral("垂直居中")
+                                     << QList<QRect>{{10, 10, 301, 41}} << 0
+                                     << QList<QRect>{{10, 519, 301, 41}};
+    QTest::newRow("same size") << QStringLiteral("等大小")
+                               << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 60}} << 1
+                               << QList<QRect>{{10, 10, 100, 60}, {300, 200, 100, 60}};
+}
+
+void TestCreatorDesign::alignmentCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<QRect>, boxes);
+    QFETCH(int, current);
+    QFETCH(QList<QRect>, expected);
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QList<QPlainTextEdit *> edits;
+    Selection *selection = MainWindow::selectionOf(page);
+    for (const QRect &box : boxes) {
+        edits << addTextAt(box);
+        selection->add(edits.last());
+    }
+    selection->setCurrent(edits.at(current));
+    w.masterList()->selectKey(6);
+    QVERIFY(w.catalog().isCurrentGroup(6));
+    actionButton(w, command)->click();
+    for (int i = 0; i < edits.size(); ++i)
+        QCOMPARE(edits.at(i)->geometry(), expected.at(i));
+}
+
+void TestCreatorDesign::copyAndPaste()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *first = addPage(false, QStringLiteral("a"));
+    QVERIFY(first);
+    QPlainTextEdit *box = addTextAt(QRect(40, 50, 120, 30));
+    box->setPlainText(QStringLiteral("复制我"));
+    addTextAt(QRect(400, 500, 120, 30));
+    dragBand(first, QPoint(1, 1), QPoint(700, 700));
+    QCOMPARE(MainWindow::selectionOf(first)->selectedWidgets().size(), 2);
+
+    // Pasting onto the page copied from finds boxes at the same places and makes none.
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QApplication::clipboard()->mimeData()->hasFormat("Component"));
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(componentsOf<QPlainTextEdit>(first, PageObjects::DesignText).size(), 2);
+
+    QWidget *second = addPage(false, QStringLiteral("b"));
+    QVERIFY(second);
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    QList<QPlainTextEdit *> pasted = componentsOf<QPlainTextEdit>(second, PageObjects::DesignText);
+    QCOMPARE(pasted.size(), 2);
+    QCOMPARE(pasted.first()->geometry(), QRect(40, 50, 120, 30));
+    QCOMPARE(pasted.first()->toPlainText(), QStringLiteral("复制我"));
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(componentsOf<QPlainTextEdit>(second, PageObjects::DesignText).size(), 2);
+
+    // A foreign or damaged record and an empty clipboard paste nothing.
+    QWidget *third = addPage(false, QStringLiteral("c"));
+    QVERIFY(third);
+    for (const QByteArray &bytes : {QByteArray("\x00\x00\x00\x08garbage", 11), QByteArray()}) {
+        auto *data = new QMimeData;
+        data->setData("Component", bytes);
+        QApplication::clipboard()->setMimeData(data);
+        QVERIFY(!w.pasteComponents());
+    }
+    QApplication::clipboard()->setText(QStringLiteral("plain text"));
+    QVERIFY(!w.pasteComponents());
+    QApplication::clipboard()->clear();
+    QVERIFY(!w.pasteComponents());
+    QCOMPARE(componentsOf<QPlainTextEdit>(third, PageObjects::DesignText).size(), 0);
+
+    // Copy with nothing selected leaves the clipboard alone.
+    QApplication::clipboard()->setText(QStringLiteral("keep"));
+    w.copyComponents();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep"));
+}
+
+void TestCreatorDesign::deletingPageRemovesItsButtons()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *first = addPage(false, QStringLiteral("a"));
+    QVERIFY(first);
+    const QString picture = m_files->filePath("picture.png");
+    QVERIFY(writePicture(picture, QSize(100, 100)));
+    chooseInNextFileDialog(picture);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    acceptNextDialog();
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    QWidget *second = addPage(false, QStringLiteral("b"));
+    QVERIFY(second);
+    QCOMPARE(componentsOf<QPushButton>(second, PageObjects::DesignButton).size(), 1);
+    const QString copy = w.scheme()->folderPath(w.scheme()->page(0)->media.first().file);
+
+    // Refusing the question keeps the page.
+    onNextModal("CustomMessageBox", [](QWidget *box) {
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("取消"))
+                b->click();
+    });
+    emit w.designPagesWidget()->tabCloseRequested(0);
+    QCOMPARE(w.designPagesWidget()->count(), 2);
+
+    QString question;
+    answerNextMessage(&question);
+    emit w.designPagesWidget()->tabCloseRequested(0);
+    QVERIFY(question.contains(QStringLiteral("确认要删除该设计页面吗？")));
+    QCOMPARE(w.designPagesWidget()->count(), 1);
+    QCOMPARE(w.scheme()->pageCount(), 1);
+    QCOMPARE(w.scheme()->page(0)->name, QStringLiteral("b"));
+    QCOMPARE(componentsOf<QPushButton>(second, PageObjects::DesignButton).size(), 0);
+    QVERIFY(w.scheme()->obsoleteFiles().contains(copy));
+
+    // Deleting the last page goes back to the canvas settings.
+    answerNextMessage(&question);
+    emit w.designPagesWidget()->tabCloseRequested(0);
+    QCOMPARE(w.designPagesWidget()->count(), 0);
+    QCOMPARE(w.masterList()->keyOf(w.masterList()->currentIndex()), 1);
+    QCOMPARE(w.designStack()->currentIndex(), 0);
+}
+
+void TestCreatorDesign::typingMarksModified()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QVERIFY(addPage(false, QStringLiteral("p")));
+    addTextAt(QRect(10, 10, 200, 50));
+    w.commitDesignPages(false);
+    const QString file = m_files->filePath("typing.lmra");
+    QVERIFY(w.scheme()->saveAs(file));
+    QVERIFY(w.loadProject(file));
+    QVERIFY(!w.isModified());
+    QWidget *page = w.currentDesignPage();
+    QVERIFY(page);
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p"));
+    QList<QPlainTextEdit *> boxes = componentsOf<QPlainTextEdit>(page, PageObjects::DesignText);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->toPlainText(), QStringLiteral("文字"));
+    QTest::mouseClick(boxes.first()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(boxes.first(), Qt::Key_A);
+    QVERIFY(w.isModified());
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
+}
+
+void TestCreatorDesign::rescaleTakesButtonsFromDocument()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *a = addPage(false, QStringLiteral("a"));
+    QVERIFY(a);
+    QWidget *b = addPage(false, QStringLiteral("b"));
+    QVERIFY(b);
+    acceptNextDialog([](QWidget *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+        if (name)
+            name->setText(QStringLiteral("去B页"));
+    });
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    RenderPage *recordB = w.scheme()->page(1);
+    QVERIFY(recordB->button.visible);
+
+    // Edit B's button from page A: move it far.
+    w.designPagesWidget()->setCurrentIndex(0);
+    QList<QPushButton *> onA = componentsOf<QPushButton>(a, PageObjects::DesignButton);
+    QCOMPARE(onA.size(), 1);
+    onA.first()->move(900, 600);
+    QTest::mouseClick(onA.first(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::keyClick(onA.first(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(recordB->button.geometry.topLeft(), QPoint(901, 600));
+
+    // A larger canvas moves the button from where the document has it.
+    QTest::keyClick(&w, Qt::Key_Equal, Qt::ControlModifier);
+    const double fx = 1936.0 / 1920.0;
+    const double fy = 1089.0 / 1080.0;
+    const QPoint expected(int(std::ceil(901 * fx)), int(std::ceil(600 * fy)));
+    QCOMPARE(recordB->button.geometry.topLeft(), expected);
+    w.designPagesWidget()->setCurrentIndex(1);
+    QCOMPARE(componentsOf<QPushButton>(b, PageObjects::DesignButton).first()->pos(), expected);
+    QCOMPARE(recordB->button.text, QStringLiteral("去B页"));
+}
+
+void TestCreatorDesign::missingModelShowsMessageAndPageStaysUsable()
+{
+    MainWindow &w = *m_window;
+    // A project naming a model that is not there.
+    const QString project = m_files->filePath("lost.lmra");
+    {
+        AppearScheme doc(project);
+        doc.setCanvasBackgroundColor(Qt::white);
+        doc.setCanvasSize(1280, 720, 16, 9);
+        RenderPage *page = doc.createPage(RenderPageKind::Model, QStringLiteral("模型"));
+        QVERIFY(doc.setModel(page, QRect(0, 0, 1280, 720), m_files->filePath("gone/lost.obj")));
+        QVERIFY(doc.save());
+    }
+    QString message;
+    answerNextMessage(&message);
+    QVERIFY(w.loadProject(project));
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.contains(QStringLiteral("lost.obj")), qPrintable(message));
+    QCOMPARE(w.designPagesWidget()->count(), 1);
+    QVERIFY(w.catalog().isCurrentGroup(3));
+    // The page still takes components.
+    w.masterList()->selectKey(4);
+    actionButton(w, QStringLiteral("添加文字"))->click();
+    QCOMPARE(componentsOf<QPlainTextEdit>(w.currentDesignPage(), PageObjects::DesignText).size(), 1);
+}
+
+void TestCreatorDesign::videoPlayTest()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    const QString video = m_files->filePath("video.mp4");
+    QVERIFY(writeVideo(video));
+    QWidget *page = addPage(true, QStringLiteral("v"));
+    QVERIFY(page);
+    chooseInNextFileDialog(video);
+    actionButton(w, QStringLiteral("主题视频"))->click();
+    auto *placeholder = findDirectChild<QLabel>(page, PageObjects::DesignVideo);
+    QVERIFY(placeholder);
+
+    // "调整大小为16:9" keeps the width.
+    placeholder->resize(500, 300);
+    triggerInNextMenu(QStringLiteral("调整大小为16:9"));
+    emit placeholder->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(placeholder->size(), QSize(500, 281));
+
+    triggerInNextMenu(QStringLiteral("播放测试"));
+    emit placeholder->customContextMenuRequested(QPoint(5, 5));
+    AppearPlayer *pane = w.videoPane()->pane();
+    QVERIFY(pane);
+    QCOMPARE(pane->parentWidget(), page);
+    QCOMPARE(pane->geometry(), placeholder->geometry());
+    QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 20000);
+
+    // Leaving the page stops and parks the pane.
+    QVERIFY(addPage(false, QStringLiteral("p")));
+    QVERIFY(!pane->isPlaying());
+    QVERIFY(pane->parentWidget() != page);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    app.setStyleSheet(LumoraApplication::styleSheetText());
+    TestCreatorDesign test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_creator_design.moc"
