@@ -31,6 +31,7 @@ private:
                         bool dubbing = false);
     QString writeRecorderPlayer(const QString &path, const QString &outFolder);
     QTemporaryDir m_dir;
+    QString m_runtime; // stands in for the runtime where only its record is read
     QString m_project; // resource folder of the project every in-process case uses
     QByteArray m_stream;
     int m_runs = 0;
@@ -70,6 +71,28 @@ static qint64 playerProcess(const QString &program, const QString &folder)
     return 0;
 }
 
+// The player that the settings key "show" names, as the designer and the player record it.
+static void recordPlayer(const QString &path)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumora Show", "Creator");
+    settings.setValue("show", path);
+    settings.sync();
+}
+
+// Runs an exported file off screen (its message box would have no one to answer it) and waits
+// until it has handed over to the player and ended.
+static bool runExported(const QString &exported, QByteArray *errors)
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(exported, QStringList());
+    const bool finished = run.waitForFinished(60000);
+    *errors = run.readAllStandardError() + run.errorString().toUtf8();
+    return finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
 static QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -84,6 +107,11 @@ void TestStarter::initTestCase()
     qputenv("TMPDIR", QFile::encodeName(m_dir.path() + "/tmp"));
     m_project = saveProject(m_dir.path() + "/base", false, &m_stream);
     QVERIFY(!m_project.isEmpty());
+    m_runtime = m_dir.path() + "/runtime";
+    QFile f(m_runtime);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\x7f"
+            "ELF runtime");
 }
 
 // A saved project with one picture page; a large one carries a long text box as well, so its
@@ -175,15 +203,9 @@ void TestStarter::refusals()
     QFETCH(int, recordId);
     QFETCH(bool, withPlayer);
     QFETCH(QString, message);
-    const QString runtime = m_dir.path() + "/runtime";
-    QFile f(runtime);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("\x7f"
-            "ELF runtime");
-    f.close();
     const QString exported = QFileInfo(m_project).absolutePath() + "/" + exportName;
     QFile::remove(exported);
-    QVERIFY(QFile::copy(runtime, exported));
+    QVERIFY(QFile::copy(m_runtime, exported));
     if (record != "-")
         QVERIFY(writeExeResource(exported, recordId, "DATA", record));
     const QString player = withPlayer ? QStringLiteral("/bin/true") : QString();
@@ -209,9 +231,8 @@ void TestStarter::launchArguments()
     const QString project =
         saveProject(m_dir.path() + "/args-" + QTest::currentDataTag(), large, &stream);
     QVERIFY(!project.isEmpty());
-    const QString runtime = m_dir.path() + "/runtime";
     const QString exported = project + ".run";
-    QVERIFY(writeExportedPresentation(runtime, exported, stream.toHex(), nullptr));
+    QVERIFY(writeExportedPresentation(m_runtime, exported, stream.toHex(), nullptr));
 
     const StarterLaunch launch = prepareLaunch(exported, "/bin/true");
     QCOMPARE(launch.error, QString());
@@ -271,25 +292,15 @@ void TestStarter::exportedProgramStartsPlayer()
 
     const QString out = folder + "/out";
     QVERIFY(QDir().mkpath(out));
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumora Show", "Creator");
     if (throughSettings) {
-        settings.setValue("show", writeRecorderPlayer(m_dir.path() + "/player", out));
+        recordPlayer(writeRecorderPlayer(m_dir.path() + "/player", out));
     } else {
         // A key that names no player is passed over for the one beside the program.
-        settings.setValue("show", m_dir.path() + "/no-such-player");
+        recordPlayer(m_dir.path() + "/no-such-player");
         QVERIFY(!writeRecorderPlayer(folder + "/show", out).isEmpty());
     }
-    settings.sync();
-
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    run.setProcessEnvironment(env);
-    run.setWorkingDirectory(m_dir.path());
-    run.start(exported, QStringList());
-    QVERIFY2(run.waitForFinished(60000), qPrintable(run.errorString()));
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
-             run.readAllStandardError().constData());
+    QByteArray errors;
+    QVERIFY2(runExported(exported, &errors), errors.constData());
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + "/args"), 30000);
     const QStringList args = QString::fromUtf8(readAll(out + "/args")).split('\n');
@@ -322,19 +333,10 @@ void TestStarter::exportedProgramPlaysInRealPlayer()
     const QString exported = project + ".run";
     QVERIFY(writeExportedPresentation(QStringLiteral(STARTER_PROGRAM), exported, stream.toHex(),
                                       nullptr));
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumora Show", "Creator");
-    settings.setValue("show", player);
-    settings.sync();
-
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Off screen, so the player's full-screen window takes no focus from other tests.
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    run.setProcessEnvironment(env);
-    run.start(exported, QStringList());
-    QVERIFY(run.waitForFinished(60000));
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
-             run.readAllStandardError().constData());
+    recordPlayer(player);
+    // Off screen as well: the player's full-screen window then takes no focus from other tests.
+    QByteArray errors;
+    QVERIFY2(runExported(exported, &errors), errors.constData());
 
     // The player is a detached process: it is found by its command line, which names this
     // test's own project folder.
