@@ -12,7 +12,12 @@ QString schemeHexFilePrefix()
 
 QString writeSchemeHexFile(const QByteArray &hexText)
 {
-    QTemporaryFile file(QDir::tempPath() + QLatin1Char('/') + schemeHexFilePrefix() +
+    // QDir::tempPath() is empty when TMPDIR names no folder; the file would then be made in
+    // the root folder, where the player never removes it.
+    const QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        return QString();
+    QTemporaryFile file(temp + QLatin1Char('/') + schemeHexFilePrefix() +
                         QStringLiteral("XXXXXX.hex"));
     file.setAutoRemove(false);
     if (!file.open())
