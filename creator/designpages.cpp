@@ -260,33 +260,6 @@ void MainWindow::closeProject()
     m_modified = false;
 }
 
-void MainWindow::commitDesignPages(bool forPreview)
-{
-    Q_UNUSED(forPreview)
-    for (int i = 0; i < m_pagesWidget->count(); ++i) {
-        QWidget *designPage = designPageAt(i);
-        DesignPageData *data = DesignPageData::of(designPage);
-        if (!data)
-            continue;
-        m_scheme->clearTexts(data->page);
-        const QObjectList children = designPage->children();
-    for (QObject *child : children) {
-            auto *widget = qobject_cast<QWidget *>(child);
-            if (!widget)
-                continue;
-            const QString name = widget->objectName();
-            if (name == QLatin1String(PageObjects::DesignText)) {
-                if (auto *edit = qobject_cast<QPlainTextEdit *>(widget))
-                    addText(*m_scheme, data->page, edit);
-            } else if (name == QLatin1String(PageObjects::DesignMedia) ||
-                       name == QLatin1String(PageObjects::DesignVideo)) {
-                updateMediaGeometry(*m_scheme, data->page, widget);
-            }
-        }
-        data->modified = false;
-    }
-}
-
 // ---------------------------------------------------------------- navigation
 
 void MainWindow::selectGroupRow(int key)

@@ -68,6 +68,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(this, &FramelessMainWindow::terminated, this, &MainWindow::onTerminated,
             Qt::QueuedConnection);
     updateTitleButtons();
+    updateRecentFileActions();
     onMaximize();
     activateWindow();
     centralWidget()->setFocus();
@@ -150,12 +151,15 @@ void MainWindow::setupTitleBar()
     m_maxButton = makeFrameButton("window-max-button");
     m_closeButton = makeFrameButton("window-close-button");
 
-    connect(m_newButton, &QToolButton::clicked, this, &MainWindow::onCreateButton);
-    connect(m_openButton, &QToolButton::clicked, this, &MainWindow::onOpenButton);
-    connect(m_recentButton, &QToolButton::clicked, this, &MainWindow::onRecentButton);
-    connect(m_saveButton, &QToolButton::clicked, this, &MainWindow::onSaveButton);
-    connect(m_previewButton, &QToolButton::clicked, this, &MainWindow::onPreviewButton);
-    connect(m_exportButton, &QToolButton::clicked, this, &MainWindow::onExportButton);
+    const auto command = [this](QToolButton *button, void (MainWindow::*slot)(QToolButton *)) {
+        connect(button, &QToolButton::clicked, this, [=] { runCommand(button, slot); });
+    };
+    command(m_newButton, &MainWindow::onCreateButton);
+    command(m_openButton, &MainWindow::onOpenButton);
+    command(m_recentButton, &MainWindow::onRecentButton);
+    command(m_saveButton, &MainWindow::onSaveButton);
+    command(m_previewButton, &MainWindow::onPreviewButton);
+    command(m_exportButton, &MainWindow::onExportButton);
     connect(m_minButton, &QPushButton::clicked, this, &MainWindow::onMinimize);
     connect(m_maxButton, &QPushButton::clicked, this, &MainWindow::onMaximize);
     connect(m_closeButton, &QPushButton::clicked, this, &MainWindow::onClose);
@@ -289,28 +293,12 @@ void MainWindow::onMaximize()
     repaint();
 }
 
-void MainWindow::onClose()
-{
-    onTerminated();
-}
-
-void MainWindow::onTerminated()
-{
-    if (m_projectOpen)
-        closeProject();
-    m_videoHost->destroy();
-    setCloseGuard(false);
-    m_tooltip->hide();
-    close();
-    QApplication::closeAllWindows();
-}
-
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->modifiers() == Qt::ControlModifier) {
         switch (event->key()) {
         case Qt::Key_S:
-            onSaveButton();
+            saveProject();
             break;
         case Qt::Key_Minus:
             stepCanvas(-1);
@@ -339,14 +327,3 @@ void MainWindow::resizeEvent(QResizeEvent *event)
             if (RenderPageUserData::of(designPage))
                 designPage->setFocus();
 }
-
-// ---- what the project commands, pages, components and alignment fill in ----
-// The buttons and keys reach these already; each action first shows its button pressed.
-
-void MainWindow::onCreateButton() {}
-void MainWindow::onOpenButton() {}
-void MainWindow::onRecentButton() {}
-void MainWindow::onSaveButton() {}
-void MainWindow::onPreviewButton() {}
-void MainWindow::onExportButton() {}
-void MainWindow::openRecentFile() {}

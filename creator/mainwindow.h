@@ -79,6 +79,16 @@ public:
     void startNewProject(int width, int height, int ratioWidth, int ratioHeight);
     bool loadProject(const QString &path);
     void closeProject();
+    // The project commands. saveProject is false when the user cancelled or the save failed
+    // (the work is then still unsaved and nothing that follows may drop it).
+    bool saveProject();
+    void openProject(const QString &path);
+    void previewProject();
+    void exportProject();
+    void addRecentFile(const QString &path);
+    void updateRecentFileActions();
+    QStringList recentFiles() const;
+
     // Writes what lives only in the widgets (the text boxes, the media geometry) into the
     // document, before it is saved or previewed.
     void commitDesignPages(bool forPreview);
@@ -139,12 +149,12 @@ public slots:
     void onTerminated();
 
     // Project commands.
-    void onCreateButton();
-    void onOpenButton();
-    void onRecentButton();
-    void onSaveButton();
-    void onPreviewButton();
-    void onExportButton();
+    void onCreateButton(QToolButton *button = nullptr);
+    void onOpenButton(QToolButton *button = nullptr);
+    void onRecentButton(QToolButton *button = nullptr);
+    void onSaveButton(QToolButton *button = nullptr);
+    void onPreviewButton(QToolButton *button = nullptr);
+    void onExportButton(QToolButton *button = nullptr);
     void openRecentFile();
 
     // Canvas and pages.
@@ -182,6 +192,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Project commands.
+    void runCommand(QToolButton *button, void (MainWindow::*command)(QToolButton *));
+    // The unsaved-changes question and closing the project; false when the user stays.
+    bool closeWithPrompt();
+    void leave(bool ask);
+    bool refuseDottedName(const QString &path);
+    int tell(const QString &title, const QString &text, int icon, int buttons);
+
     // Pages.
     QWidget *buildPageWidgets(RenderPage *page, int group);
     void applyPageSize(QWidget *designPage, const RenderPage &page);
