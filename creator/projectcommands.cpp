@@ -207,6 +207,8 @@ bool MainWindow::saveProject()
         QFileDialog dialog(this, QStringLiteral("保存设计文件"), QString(),
                            QString::fromUtf8(ProjectFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The question below asks about the file and its folder together.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setDefaultSuffix(QStringLiteral("lmra"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
@@ -215,14 +217,18 @@ bool MainWindow::saveProject()
             return false;
         const QFileInfo info(file);
         const QString folder = info.absolutePath() + QLatin1Char('/') + info.baseName();
-        if (QFileInfo::exists(folder)) {
-            // Only a plain yes goes on: the folder and the project file beside it are replaced.
-            const int answer = tell(
-                QStringLiteral("提示"),
-                QStringLiteral("资源文件目录%1已存在，是否继续使用该文件名进行保存？\n"
-                               "项目文件%2将被替换。")
-                    .arg(folder, file),
-                CustomMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        // One question names everything the save replaces; only a plain yes goes on.
+        const bool folderTaken = QFileInfo::exists(folder);
+        const bool fileTaken = QFileInfo::exists(file);
+        if (folderTaken || fileTaken) {
+            QString text =
+                folderTaken
+                    ? QStringLiteral("资源文件目录%1已存在，是否继续使用该文件名进行保存？").arg(folder)
+                    : QStringLiteral("项目文件%1已存在，是否替换？").arg(file);
+            if (folderTaken && fileTaken)
+                text += QStringLiteral("\n项目文件%1将被替换。").arg(file);
+            const int answer = tell(QStringLiteral("提示"), text, CustomMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 return false;
         }

@@ -449,11 +449,13 @@ bool AppearScheme::writeProjectFile() const
         return false;
     // Written beside and renamed over the old file, so a failed or interrupted
     // write never leaves a half-written project.
+    // Unbuffered: a buffered write fails only when the buffer is flushed inside commit(), and
+    // QSaveFile then renames the cut-short file over the project all the same.
     QSaveFile file(projectFilePath());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = serialize();
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

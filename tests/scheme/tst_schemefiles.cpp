@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -59,6 +60,7 @@ private slots:
     void discardKeepsFolderHandedIn();
     void saveWithoutLocation();
     void failedSaveKeepsReplacedFiles();
+    void writeCutShortKeepsProjectFile();
     void sharedCopyIsNotDeleted();
     void removedPageFilesGoWithTheSave();
 
@@ -515,6 +517,33 @@ void TestSchemeFiles::failedSaveKeepsReplacedFiles()
     QVERIFY(doc.save());
     QVERIFY(!QFileInfo::exists(saved));
     QVERIFY(readBytes(doc.projectFilePath()) != savedProject);
+}
+
+void TestSchemeFiles::writeCutShortKeepsProjectFile()
+{
+    // A write that stops part way (a full disk; here a file-size limit, which binds root too)
+    // must fail the save and leave the project file that was there.
+    const QString picture = makePicture(QStringLiteral("a.png"), Qt::red);
+    AppearScheme doc(m_projects->filePath(QStringLiteral("show.lmra")));
+    QVERIFY(doc.setCanvasBackgroundImage(picture));
+    QVERIFY(doc.save());
+    const QByteArray savedProject = readBytes(doc.projectFilePath());
+    doc.createPage(RenderPageKind::ImageText, QStringLiteral("more"));
+
+    struct rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = doc.save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!saved);
+    QCOMPARE(readBytes(doc.projectFilePath()), savedProject);
+    // No temporary file is left beside it.
+    QCOMPARE(filesIn(m_projects->path()), QStringList{QStringLiteral("show.lmra")});
 }
 
 void TestSchemeFiles::sharedCopyIsNotDeleted()
