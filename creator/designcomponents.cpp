@@ -155,11 +155,20 @@ void MainWindow::storeModelCamera()
 void MainWindow::deleteComponent(QWidget *component)
 {
     QWidget *designPage = component->parentWidget();
-    if (Selection *selection = selectionOf(designPage))
+    discardComponent(component);
+    emit pageChanged(indexOfDesignPage(designPage), designPage);
+}
+
+// A component often goes from inside its own context menu or event, so it is deleted later;
+// until then it has no name, so that nothing looking for the page's components by name (a new
+// picture, a paste, a count) takes the dying one for a live one.
+void MainWindow::discardComponent(QWidget *component)
+{
+    if (Selection *selection = selectionOf(component->parentWidget()))
         selection->remove(component);
     component->hide();
+    component->setObjectName(QString());
     component->deleteLater();
-    emit pageChanged(indexOfDesignPage(designPage), designPage);
 }
 
 // ---------------------------------------------------------------- text boxes
@@ -210,8 +219,9 @@ void MainWindow::onSetTextFontAct(QToolButton *button)
     highlightAction(button);
     Selection *selection = selectionOf(currentDesignPage());
     QWidget *current = selection ? selection->current() : nullptr;
-    auto *edit = qobject_cast<QPlainTextEdit *>(current);
-    auto *pushButton = qobject_cast<QPushButton *>(current);
+    // Guarded across the dialog's own loop.
+    const QPointer<QPlainTextEdit> edit = qobject_cast<QPlainTextEdit *>(current);
+    const QPointer<QPushButton> pushButton = qobject_cast<QPushButton *>(current);
     FontDialog *dialog = FontDialog::instanceFor(this);
     if (edit || pushButton)
         dialog->setCurrentFont(current->font());
@@ -235,8 +245,9 @@ void MainWindow::onSetTextFontColorAct(QToolButton *button)
     highlightAction(button);
     Selection *selection = selectionOf(currentDesignPage());
     QWidget *current = selection ? selection->current() : nullptr;
-    auto *edit = qobject_cast<QPlainTextEdit *>(current);
-    auto *pushButton = qobject_cast<QPushButton *>(current);
+    // Guarded across the dialog's own loop.
+    const QPointer<QPlainTextEdit> edit = qobject_cast<QPlainTextEdit *>(current);
+    const QPointer<QPushButton> pushButton = qobject_cast<QPushButton *>(current);
     ColorDialog *dialog = ColorDialog::instanceFor(this);
     if (edit)
         dialog->setColor(edit->palette().color(QPalette::Text));
@@ -403,7 +414,9 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
     if (!m_projectOpen || !data)
         return;
     Selection *selection = selectionOf(designPage);
-    auto *inHand = qobject_cast<QPushButton *>(selection ? selection->current() : nullptr);
+    // Guarded across the dialog's own loop.
+    QPointer<QPushButton> inHand =
+        qobject_cast<QPushButton *>(selection ? selection->current() : nullptr);
     if (inHand && inHand->objectName() != QLatin1String(PageObjects::DesignButton))
         inHand = nullptr;
     if (!inHand)
@@ -413,6 +426,7 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
         if (entry.button == inHand)
             target = entry.target;
 
+    const bool hadButton = inHand;
     ControlButton dialog(this);
     if (inHand) {
         dialog.setButtonName(inHand->text());
@@ -421,7 +435,7 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
     } else {
         dialog.setButtonName(defaultPageName(data->kind));
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || hadButton != bool(inHand))
         return;
     const QString picture = dialog.picturePath();
     const int number = dialog.pictureNumber();
@@ -540,12 +554,8 @@ void MainWindow::onDubbingContextMenuRequested(const QPoint &pos)
             return;
         m_scheme->removeDubbing(data->page);
         emitPageChanged();
-        if (!data->page->hasDubbing) {
-            if (Selection *selection = selectionOf(target->parentWidget()))
-                selection->remove(target);
-            target->hide();
-            target->deleteLater();
-        }
+        if (!data->page->hasDubbing)
+            discardComponent(target);
     });
     runComponentMenu(menu, button->mapToGlobal(pos));
 }
@@ -668,7 +678,8 @@ void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
     auto *label = qobject_cast<QLabel *>(sender());
     if (!label)
         return;
-    QWidget *designPage = label->parentWidget();
+    // The menu runs its own loop: the page may be gone by the time an entry is chosen.
+    const QPointer<QWidget> designPage(label->parentWidget());
     auto *menu = new QMenu(this);
     QAction *remove = menu->addAction(QStringLiteral("删除主题图片"));
     QAction *lower = menu->addAction(QStringLiteral("放到后面"));
@@ -694,7 +705,7 @@ void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
             return;
         AdjustGeometry dialog(this);
         dialog.setComponentGeometry(target->geometry());
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !target)
             return;
         target->setGeometry(dialog.componentGeometry());
         emit pageChanged(indexOfDesignPage(designPage), designPage);
@@ -715,7 +726,7 @@ void MainWindow::onVideoContextMenuRequested(const QPoint &pos)
     auto *placeholder = qobject_cast<QLabel *>(sender());
     if (!placeholder)
         return;
-    QWidget *designPage = placeholder->parentWidget();
+    const QPointer<QWidget> designPage(placeholder->parentWidget());
     auto *menu = new QMenu(this);
     QAction *remove = menu->addAction(QStringLiteral("删除主题视频"));
     QAction *lower = menu->addAction(QStringLiteral("放到后面"));
@@ -744,7 +755,7 @@ void MainWindow::onVideoContextMenuRequested(const QPoint &pos)
             return;
         AdjustGeometry dialog(this);
         dialog.setComponentGeometry(target->geometry());
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !target)
             return;
         target->setGeometry(dialog.componentGeometry());
         emit pageChanged(indexOfDesignPage(designPage), designPage);

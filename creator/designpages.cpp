@@ -501,6 +501,8 @@ QWidget *MainWindow::buildPageWidgets(RenderPage *page, int group)
 QWidget *MainWindow::buildNewPage(RenderPage *page, int group)
 {
     QWidget *container = buildPageWidgets(page, group);
+    // A model page made for model interaction must not show the other pages' buttons.
+    refreshPage(container, group);
     if (auto *view = qobject_cast<ZorbWidget *>(designPageOfContainer(container)))
         chooseModelFor(view, page);
     emit pageChanged(m_pagesWidget->currentIndex(), designPageOfContainer(container));
@@ -570,7 +572,6 @@ void MainWindow::syncControlButtons(QWidget *designPage)
     DesignPageData *data = DesignPageData::of(designPage);
     if (!data)
         return;
-    Selection *selection = selectionOf(designPage);
     for (int i = data->buttons.size() - 1; i >= 0; --i) {
         const RenderPageUserData::Button entry = data->buttons.at(i);
         bool wanted = false;
@@ -578,10 +579,8 @@ void MainWindow::syncControlButtons(QWidget *designPage)
             if (page.get() == entry.target)
                 wanted = page->button.id != 0 && page->button.visible;
         if (!wanted) {
-            if (selection)
-                selection->remove(entry.button);
-            delete entry.button;
             data->buttons.removeAt(i);
+            discardComponent(entry.button);
         }
     }
     for (const auto &page : m_scheme->pages()) {
@@ -722,10 +721,8 @@ void MainWindow::removeButtonsTo(RenderPage *target)
             if (data->buttons.at(b).target != target)
                 continue;
             QPushButton *button = data->buttons.at(b).button;
-            if (Selection *selection = selectionOf(designPage))
-                selection->remove(button);
             data->buttons.removeAt(b);
-            delete button;
+            discardComponent(button);
         }
     }
 }
