@@ -262,7 +262,6 @@ void MainWindow::closeProject()
 
 void MainWindow::commitDesignPages(bool forPreview)
 {
-    Q_UNUSED(forPreview)
     for (int i = 0; i < m_pagesWidget->count(); ++i) {
         QWidget *designPage = designPageAt(i);
         DesignPageData *data = DesignPageData::of(designPage);
@@ -284,6 +283,9 @@ void MainWindow::commitDesignPages(bool forPreview)
             }
         }
         data->modified = false;
+        // A preview saves nothing, so its tabs keep showing what is unsaved.
+        if (!forPreview)
+            m_pagesWidget->setTabText(i, data->page->name);
     }
 }
 
