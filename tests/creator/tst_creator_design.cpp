@@ -262,6 +262,7 @@ private slots:
     void typingMarksModified();
     void rescaleTakesButtonsFromDocument();
     void missingModelShowsMessageAndPageStaysUsable();
+    void oldOpenGlShowsMessageAndPageStaysUsable();
     void videoPlayTest();
     void textColourWithoutTextBox();
     void fontAndColourOfSelection_data();
@@ -979,6 +980,49 @@ void TestCreatorDesign::missingModelShowsMessageAndPageStaysUsable()
     w.masterList()->selectKey(4);
     actionButton(w, QStringLiteral("添加文字"))->click();
     QCOMPARE(componentsOf<QPlainTextEdit>(w.currentDesignPage(), PageObjects::DesignText).size(), 1);
+}
+
+void TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable()
+{
+    // Mesa only promises an old OpenGL to a process started that way, so this case runs in a
+    // copy of this test program.
+    if (!qEnvironmentVariableIsSet("LUMORA_TEST_OLD_OPENGL")) {
+        m_window.reset();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MESA_GL_VERSION_OVERRIDE"), QStringLiteral("1.5"));
+        environment.insert(QStringLiteral("LUMORA_TEST_OLD_OPENGL"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("oldOpenGlShowsMessageAndPageStaysUsable")});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(output.contains("PASS   : TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable"),
+                 output.constData());
+        return;
+    }
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    QString message;
+    answerNextMessage(&message);
+    w.masterList()->selectKey(2);
+    QTRY_COMPARE(w.designPagesWidget()->count(), 1);
+    QTRY_VERIFY(!message.isEmpty());
+    auto *view = qobject_cast<ZorbWidget *>(w.currentDesignPage());
+    QVERIFY(view);
+    const QString expected = QStringLiteral("系统Opengl版本(%1.%2)太低，不支持模型加载！")
+                                 .arg(view->glMajorVersion())
+                                 .arg(view->glMinorVersion());
+    QVERIFY2(view->glMajorVersion() == 1, qPrintable(message));
+    QVERIFY2(message.contains(expected), qPrintable(message));
+    // The page is there without a model and takes components.
+    QVERIFY(w.scheme()->page(0)->media.isEmpty());
+    w.masterList()->selectKey(4);
+    actionButton(w, QStringLiteral("添加文字"))->click();
+    QCOMPARE(componentsOf<QPlainTextEdit>(view, PageObjects::DesignText).size(), 1);
 }
 
 void TestCreatorDesign::videoPlayTest()
