@@ -673,6 +673,26 @@ void MainWindow::playVideoTest(QWidget *designPage)
     m_videoHost->play(designPage, path, true);
 }
 
+void MainWindow::lowerComponent(QWidget *component)
+{
+    QWidget *designPage = component->parentWidget();
+    component->lower();
+    emit pageChanged(indexOfDesignPage(designPage), designPage);
+}
+
+void MainWindow::adjustComponentGeometry(QWidget *component)
+{
+    // The dialog runs its own loop; the component may not outlive it.
+    const QPointer<QWidget> target(component);
+    AdjustGeometry dialog(this);
+    dialog.setComponentGeometry(component->geometry());
+    if (dialog.exec() != QDialog::Accepted || !target)
+        return;
+    target->setGeometry(dialog.componentGeometry());
+    QWidget *designPage = target->parentWidget();
+    emit pageChanged(indexOfDesignPage(designPage), designPage);
+}
+
 void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
 {
     auto *label = qobject_cast<QLabel *>(sender());
@@ -694,21 +714,13 @@ void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
         m_scheme->removeMedia(data->page);
         deleteComponent(target);
     });
-    connect(lower, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        target->lower();
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(lower, &QAction::triggered, this, [this, target] {
+        if (target)
+            lowerComponent(target);
     });
-    connect(resize, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        AdjustGeometry dialog(this);
-        dialog.setComponentGeometry(target->geometry());
-        if (dialog.exec() != QDialog::Accepted || !target)
-            return;
-        target->setGeometry(dialog.componentGeometry());
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(resize, &QAction::triggered, this, [this, target] {
+        if (target)
+            adjustComponentGeometry(target);
     });
     connect(ratio, &QAction::triggered, this, [this, target, designPage] {
         const DesignPageData *data = DesignPageData::of(designPage);
@@ -743,22 +755,14 @@ void MainWindow::onVideoContextMenuRequested(const QPoint &pos)
         m_scheme->removeMedia(data->page);
         deleteComponent(target);
     });
-    connect(lower, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        target->lower();
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(lower, &QAction::triggered, this, [this, target] {
+        if (target)
+            lowerComponent(target);
     });
     connect(play, &QAction::triggered, this, [this, designPage] { playVideoTest(designPage); });
-    connect(resize, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        AdjustGeometry dialog(this);
-        dialog.setComponentGeometry(target->geometry());
-        if (dialog.exec() != QDialog::Accepted || !target)
-            return;
-        target->setGeometry(dialog.componentGeometry());
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(resize, &QAction::triggered, this, [this, target] {
+        if (target)
+            adjustComponentGeometry(target);
     });
     connect(wide, &QAction::triggered, this, [this, target, designPage] {
         if (!target)

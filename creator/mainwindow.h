@@ -219,6 +219,8 @@ private:
     void playVideoTest(QWidget *designPage);
     void deleteComponent(QWidget *component);
     void discardComponent(QWidget *component);
+    void lowerComponent(QWidget *component);
+    void adjustComponentGeometry(QWidget *component);
     void runComponentMenu(QMenu *menu, const QPoint &globalPos);
     ZorbWidget *currentModelView() const;
     void storeModelCamera();
