@@ -792,17 +792,23 @@ bool MainWindow::stepCanvas(int direction)
 void MainWindow::rescalePages(bool shrinking)
 {
     const SchemeCanvas *canvas = m_scheme->canvas();
+    if (canvas->size.width() <= 0 || canvas->size.height() <= 0)
+        return;
+    QList<QWidget *> pages;
     for (int i = 0; i < m_pagesWidget->count(); ++i) {
         QWidget *designPage = designPageAt(i);
-        DesignPageData *data = DesignPageData::of(designPage);
-        if (!data || !designPage)
-            continue;
-        if (data->canvasRevision == canvas->revision && data->pageRevision == data->page->revision)
-            continue;
-        if (canvas->size.width() <= 0 || canvas->size.height() <= 0)
-            continue;
-        // Buttons are edited from any page; this page's copies may be behind the document.
+        const DesignPageData *data = DesignPageData::of(designPage);
+        if (data &&
+            (data->canvasRevision != canvas->revision || data->pageRevision != data->page->revision))
+            pages.append(designPage);
+    }
+    // Every copy of a button moves from where the document had it before any page is done:
+    // buttons are edited from any page, and a page rescaled earlier writes its own button's
+    // new place, which a later page would otherwise move a second time.
+    for (QWidget *designPage : qAsConst(pages))
         syncControlButtons(designPage);
+    for (QWidget *designPage : qAsConst(pages)) {
+        DesignPageData *data = DesignPageData::of(designPage);
         const QSize oldSize = designPage->size();
         data->canvasRevision = canvas->revision;
         applyPageSize(designPage, *data->page);

@@ -261,6 +261,8 @@ private slots:
     void deletingPageRemovesItsButtons();
     void typingMarksModified();
     void rescaleTakesButtonsFromDocument();
+    void rescaleMovesEveryCopyOnce_data();
+    void rescaleMovesEveryCopyOnce();
     void missingModelShowsMessageAndPageStaysUsable();
     void oldOpenGlShowsMessageAndPageStaysUsable();
     void videoPlayTest();
@@ -954,6 +956,47 @@ void TestCreatorDesign::rescaleTakesButtonsFromDocument()
     w.designPagesWidget()->setCurrentIndex(1);
     QCOMPARE(componentsOf<QPushButton>(b, PageObjects::DesignButton).first()->pos(), expected);
     QCOMPARE(recordB->button.text, QStringLiteral("去B页"));
+}
+
+void TestCreatorDesign::rescaleMovesEveryCopyOnce_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("key");
+    QTest::newRow("growing, first page shown") << 0 << int(Qt::Key_Equal);
+    QTest::newRow("growing, last page shown") << 1 << int(Qt::Key_Equal);
+    QTest::newRow("shrinking, last page shown") << 1 << int(Qt::Key_Minus);
+}
+
+void TestCreatorDesign::rescaleMovesEveryCopyOnce()
+{
+    QFETCH(int, shown);
+    QFETCH(int, key);
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    // Each page has its button, and each shows both.
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")}) {
+        QVERIFY(addPage(false, name));
+        acceptNextDialog();
+        actionButton(w, QStringLiteral("控制按钮"))->click();
+    }
+    w.designPagesWidget()->setCurrentIndex(0);
+    w.designPagesWidget()->setCurrentIndex(shown);
+    QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(w.scheme()->canvas()->size, key == Qt::Key_Equal ? QSize(1936, 1089) : QSize(1904, 1071));
+    // The page in view shows every button where the document has it, without a refresh.
+    QWidget *page = w.designPageAt(shown);
+    const QList<QPushButton *> copies = componentsOf<QPushButton>(page, PageObjects::DesignButton);
+    QCOMPARE(copies.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QRect stored = w.scheme()->page(i)->button.geometry;
+        int matching = 0;
+        for (QPushButton *copy : copies)
+            matching += copy->geometry() == stored;
+        QVERIFY2(matching == 1, qPrintable(QStringLiteral("button of page %1 not at %2,%3")
+                                               .arg(i)
+                                               .arg(stored.x())
+                                               .arg(stored.y())));
+    }
 }
 
 void TestCreatorDesign::missingModelShowsMessageAndPageStaysUsable()
