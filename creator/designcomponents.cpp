@@ -42,8 +42,9 @@
 
 namespace {
 
-const char TextBoxStyle[] = "background:transparent;border-style:dashed;border-color: "
-                            "rgba(200,200,200,200);border-width: 1px 1px 1px 1px;border-radius:0px;";
+const char TextBoxStyle[] =
+    "background:transparent;border-style:dashed;border-color: "
+    "rgba(200,200,200,200);border-width: 1px 1px 1px 1px;border-radius:0px;";
 const char PictureStyle[] = "background:transparent;border-radius:5px;";
 const char VideoStyleSheet[] =
     "background-color:#80151423;border:1px solid rgba(80,80,80,128);border-radius:5px;";
@@ -339,7 +340,7 @@ bool MainWindow::pasteComponents()
             continue;
         bool occupied = false;
         const QObjectList children = designPage->children();
-    for (QObject *child : children) {
+        for (QObject *child : children) {
             auto *other = qobject_cast<QWidget *>(child);
             if (other && other->objectName() == QLatin1String(PageObjects::DesignText) &&
                 other->pos() == geometry.topLeft())
@@ -441,7 +442,8 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
     const int number = dialog.pictureNumber();
     if (inHand) {
         if (auto *pictures = qobject_cast<PictureButton *>(inHand))
-            pictures->setPictures(m_hovers.picture(picture), m_hovers.hoverPicture(picture, picture));
+            pictures->setPictures(m_hovers.picture(picture),
+                                  m_hovers.hoverPicture(picture, picture));
         inHand->setText(dialog.buttonName());
         inHand->setMinimumSize(ButtonMinimum);
         inHand->resize(dialog.buttonSize());
@@ -500,8 +502,8 @@ QWidget *MainWindow::ensureDubbingButton(QWidget *designPage)
     button->setStyleSheet(
         QString::fromLatin1(PictureButtonStyle).arg(QStringLiteral(":/res/dubbing.png")));
     button->setMinimumSize(DubbingSize);
-    button->setGeometry(QRect(QPoint(0, (designPage->height() - DubbingSize.height()) / 2),
-                              DubbingSize));
+    button->setGeometry(
+        QRect(QPoint(0, (designPage->height() - DubbingSize.height()) / 2), DubbingSize));
     button->installEventFilter(this);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(button, &QWidget::customContextMenuRequested, this,
@@ -785,8 +787,9 @@ void MainWindow::onReplaceZorbAct(QToolButton *button)
     RenderPage *page = currentPage();
     if (!view || !page)
         return;
-    const QString file = chooseFile(QStringLiteral("选择导入三维模型文件"),
-                                    QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
+    const QString file =
+        chooseFile(QStringLiteral("选择导入三维模型文件"),
+                   QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
     if (file.isEmpty())
         return;
     if (page->button.id != 0 && page->button.visible)

@@ -269,7 +269,7 @@ void MainWindow::commitDesignPages(bool forPreview)
             continue;
         m_scheme->clearTexts(data->page);
         const QObjectList children = designPage->children();
-    for (QObject *child : children) {
+        for (QObject *child : children) {
             auto *widget = qobject_cast<QWidget *>(child);
             if (!widget)
                 continue;
@@ -379,8 +379,7 @@ void MainWindow::masterListViewSelectionChanged(const QItemSelection &selected,
                     if (m_scheme->modelPageCount() == 0)
                         m_masterList->setCurrentRow(0);
                     else
-                        selectGroupRow(m_catalog.currentGroup() > 0 ? m_catalog.currentGroup()
-                                                                    : 1);
+                        selectGroupRow(m_catalog.currentGroup() > 0 ? m_catalog.currentGroup() : 1);
                 } else {
                     useExisting = true;
                 }
@@ -425,8 +424,8 @@ void MainWindow::masterListViewSelectionChanged(const QItemSelection &selected,
         if (bringModelPageForward())
             refreshPage(m_pagesWidget->currentWidget(), 2);
         else
-            buildNewPage(m_scheme->createPage(RenderPageKind::Model, QString::fromUtf8(ModelPageName)),
-                         2);
+            buildNewPage(
+                m_scheme->createPage(RenderPageKind::Model, QString::fromUtf8(ModelPageName)), 2);
     } else if (key == 3 || key == 4) {
         m_designStack->setCurrentIndex(1);
         bringModelPageForward();
@@ -639,8 +638,9 @@ void MainWindow::chooseModelFor(ZorbWidget *view, RenderPage *page)
                         CustomMessageBox::Critical, QMessageBox::Ok);
         return;
     }
-    const QString file = chooseFile(QStringLiteral("选择导入三维模型文件"),
-                                    QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
+    const QString file =
+        chooseFile(QStringLiteral("选择导入三维模型文件"),
+                   QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
     if (file.isEmpty())
         return;
     if (!view->loadModel(file)) {
@@ -758,15 +758,14 @@ void MainWindow::updateCanvasView()
     m_canvasLabel->clear();
     m_canvasLabel->setFixedSize(canvas->size);
     m_canvasLabel->setStyleSheet(
-        QString::asprintf("QWidget{background-color:#%02X%02X%02X;}",
-                          canvas->backgroundColor.red(), canvas->backgroundColor.green(),
-                          canvas->backgroundColor.blue()));
+        QString::asprintf("QWidget{background-color:#%02X%02X%02X;}", canvas->backgroundColor.red(),
+                          canvas->backgroundColor.green(), canvas->backgroundColor.blue()));
     if (!canvas->backgroundPixmap.isNull())
         m_canvasLabel->setPixmap(canvas->backgroundPixmap);
     m_canvasLabel->show();
-    const bool mismatch = !canvas->backgroundPixmap.isNull() &&
-                          layoutrules::pictureRatioMismatch(canvas->backgroundPixmap.size(),
-                                                            canvas->ratio);
+    const bool mismatch =
+        !canvas->backgroundPixmap.isNull() &&
+        layoutrules::pictureRatioMismatch(canvas->backgroundPixmap.size(), canvas->ratio);
     m_canvasTips->setText(layoutrules::canvasTips(canvas->size, canvas->ratio, mismatch));
     m_canvasTips->show();
     markModified();
@@ -798,8 +797,8 @@ void MainWindow::rescalePages(bool shrinking)
     for (int i = 0; i < m_pagesWidget->count(); ++i) {
         QWidget *designPage = designPageAt(i);
         const DesignPageData *data = DesignPageData::of(designPage);
-        if (data &&
-            (data->canvasRevision != canvas->revision || data->pageRevision != data->page->revision))
+        if (data && (data->canvasRevision != canvas->revision ||
+                     data->pageRevision != data->page->revision))
             pages.append(designPage);
     }
     // Every copy of a button moves from where the document had it before any page is done:
@@ -819,7 +818,7 @@ void MainWindow::rescalePages(bool shrinking)
 
         m_scheme->clearTexts(data->page);
         const QObjectList children = designPage->children();
-    for (QObject *child : children) {
+        for (QObject *child : children) {
             auto *widget = qobject_cast<QWidget *>(child);
             if (!widget || designComponentTypeOf(widget) < 0)
                 continue;

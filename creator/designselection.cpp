@@ -20,8 +20,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRubberBand>
 #include <QTabWidget>
@@ -190,7 +190,7 @@ void MainWindow::onDesignPageMouseRelease(QObject *sender, QMouseEvent *event)
     if (!area.isEmpty() && selection) {
         selection->clear();
         const QObjectList children = designPage->children();
-    for (QObject *child : children) {
+        for (QObject *child : children) {
             auto *widget = qobject_cast<QWidget *>(child);
             if (!widget || designComponentTypeOf(widget) < 0 || widget->isHidden())
                 continue;
@@ -398,9 +398,9 @@ void MainWindow::runAlignment(int alignment)
     QVector<layoutrules::LayoutItem> items;
     for (QWidget *widget : widgets)
         items.append({widget->geometry(), designComponentTypeOf(widget)});
-    const bool changed = layoutrules::align(layoutrules::Alignment(alignment), items,
-                                            widgets.indexOf(selection->current()),
-                                            designPage->size());
+    const bool changed =
+        layoutrules::align(layoutrules::Alignment(alignment), items,
+                           widgets.indexOf(selection->current()), designPage->size());
     for (int i = 0; i < widgets.size(); ++i) {
         if (widgets.at(i)->geometry() == items.at(i).geometry)
             continue;

@@ -11,9 +11,9 @@
 #include "media/appearplayer.h"
 #include "pages/lumoraapplication.h"
 #include "pages/pageobjects.h"
+#include "pages/presentationpages.h"
 #include "pages/videopanehost.h"
 #include "scheme/appearscheme.h"
-#include "pages/presentationpages.h"
 #include "view3d/zorbwidget.h"
 
 #include <QClipboard>
@@ -121,7 +121,8 @@ void answerNextMessage(QString *text)
         *text = texts.join(QLatin1Char('|'));
         const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
         for (QPushButton *button : buttons)
-            if (button->text() == QStringLiteral("确定") || button->text() == QStringLiteral("是")) {
+            if (button->text() == QStringLiteral("确定") ||
+                button->text() == QStringLiteral("是")) {
                 button->click();
                 return;
             }
@@ -177,9 +178,9 @@ bool writeWave(const QString &path)
 bool writeVideo(const QString &path)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                            "testsrc=size=320x180:rate=25:duration=3", "-pix_fmt",
-                                            "yuv420p", path});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  "testsrc=size=320x180:rate=25:duration=3", "-pix_fmt", "yuv420p", path});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 
@@ -385,14 +386,14 @@ void TestCreatorDesign::canvasStepKeys_data()
     QTest::addColumn<QSize>("canvas");
     QTest::addColumn<int>("key");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("larger at the top bound") << QSize(3120, 1755) << int(Qt::Key_Equal)
-                                             << QSize(3120, 1755);
+    QTest::newRow("larger at the top bound")
+        << QSize(3120, 1755) << int(Qt::Key_Equal) << QSize(3120, 1755);
     QTest::newRow("smaller at the bottom bound")
         << QSize(960, 540) << int(Qt::Key_Minus) << QSize(960, 540);
-    QTest::newRow("one step smaller") << QSize(1920, 1080) << int(Qt::Key_Minus)
-                                      << QSize(1904, 1071);
-    QTest::newRow("one step larger") << QSize(1920, 1080) << int(Qt::Key_Equal)
-                                     << QSize(1936, 1089);
+    QTest::newRow("one step smaller")
+        << QSize(1920, 1080) << int(Qt::Key_Minus) << QSize(1904, 1071);
+    QTest::newRow("one step larger")
+        << QSize(1920, 1080) << int(Qt::Key_Equal) << QSize(1936, 1089);
 }
 
 void TestCreatorDesign::canvasStepKeys()
@@ -581,7 +582,8 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     chooseInNextFileDialog(picture);
     actionButton(w, QStringLiteral("主题图片"))->click();
     actionButton(w, QStringLiteral("添加文字"))->click();
-    QList<QPlainTextEdit *> texts = componentsOf<QPlainTextEdit>(picturePage, PageObjects::DesignText);
+    QList<QPlainTextEdit *> texts =
+        componentsOf<QPlainTextEdit>(picturePage, PageObjects::DesignText);
     QCOMPARE(texts.size(), 1);
     QPlainTextEdit *text = texts.first();
     QVERIFY(text->x() >= 10 && text->x() <= 109 && text->y() >= 10 && text->y() <= 109);
@@ -595,7 +597,8 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     QCOMPARE(dubbing->geometry(), QRect(0, (1080 - 56) / 2, 80, 56));
     acceptNextDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
-    QList<QPushButton *> buttons = componentsOf<QPushButton>(picturePage, PageObjects::DesignButton);
+    QList<QPushButton *> buttons =
+        componentsOf<QPushButton>(picturePage, PageObjects::DesignButton);
     QCOMPARE(buttons.size(), 1);
     RenderPage *pictureRecord = w.scheme()->page(1);
     QVERIFY(pictureRecord->button.visible);
@@ -770,12 +773,12 @@ void TestCreatorDesign::alignmentCommands_data()
     QTest::newRow("bottom") << QStringLiteral("下对齐")
                             << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 60}} << 1
                             << QList<QRect>{{10, 220, 50, 40}, {300, 200, 100, 60}};
-    QTest::newRow("horizontal centre") << QStringLiteral("水平居中")
-                                       << QList<QRect>{{10, 10, 301, 40}} << 0
-                                       << QList<QRect>{{809, 10, 301, 40}};
-    QTest::newRow("vertical centre") << QStringLiteral("垂直居中")
-                                     << QList<QRect>{{10, 10, 301, 41}} << 0
-                                     << QList<QRect>{{10, 519, 301, 41}};
+    QTest::newRow("horizontal centre")
+        << QStringLiteral("水平居中") << QList<QRect>{{10, 10, 301, 40}} << 0
+        << QList<QRect>{{809, 10, 301, 40}};
+    QTest::newRow("vertical centre")
+        << QStringLiteral("垂直居中") << QList<QRect>{{10, 10, 301, 41}} << 0
+        << QList<QRect>{{10, 519, 301, 41}};
     QTest::newRow("same size") << QStringLiteral("等大小")
                                << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 60}} << 1
                                << QList<QRect>{{10, 10, 100, 60}, {300, 200, 100, 60}};
@@ -982,7 +985,8 @@ void TestCreatorDesign::rescaleMovesEveryCopyOnce()
     w.designPagesWidget()->setCurrentIndex(0);
     w.designPagesWidget()->setCurrentIndex(shown);
     QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier);
-    QCOMPARE(w.scheme()->canvas()->size, key == Qt::Key_Equal ? QSize(1936, 1089) : QSize(1904, 1071));
+    QCOMPARE(w.scheme()->canvas()->size,
+             key == Qt::Key_Equal ? QSize(1936, 1089) : QSize(1904, 1071));
     // The page in view shows every button where the document has it, without a refresh.
     QWidget *page = w.designPageAt(shown);
     const QList<QPushButton *> copies = componentsOf<QPushButton>(page, PageObjects::DesignButton);
@@ -1022,7 +1026,8 @@ void TestCreatorDesign::missingModelShowsMessageAndPageStaysUsable()
     // The page still takes components.
     w.masterList()->selectKey(4);
     actionButton(w, QStringLiteral("添加文字"))->click();
-    QCOMPARE(componentsOf<QPlainTextEdit>(w.currentDesignPage(), PageObjects::DesignText).size(), 1);
+    QCOMPARE(componentsOf<QPlainTextEdit>(w.currentDesignPage(), PageObjects::DesignText).size(),
+             1);
 }
 
 void TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable()
@@ -1043,8 +1048,9 @@ void TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable()
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  output.constData());
-        QVERIFY2(output.contains("PASS   : TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable"),
-                 output.constData());
+        QVERIFY2(
+            output.contains("PASS   : TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable"),
+            output.constData());
         return;
     }
     MainWindow &w = *m_window;
@@ -1120,16 +1126,16 @@ void TestCreatorDesign::textColourWithoutTextBox()
     QCOMPARE(MainWindow::selectionOf(page)->current(), picture);
 
     const QColor chosen(10, 200, 30);
-    acceptNextDialog([chosen](QWidget *dialog) {
-        qobject_cast<ColorDialog *>(dialog)->setColor(chosen);
-    });
+    acceptNextDialog(
+        [chosen](QWidget *dialog) { qobject_cast<ColorDialog *>(dialog)->setColor(chosen); });
     actionButton(w, QStringLiteral("文字颜色"))->click();
     QCOMPARE(w.defaultTextColor(), chosen);
     QCOMPARE(box->palette().color(QPalette::Text), before);
     QCOMPARE(picture->palette(), pictureColours);
 
     actionButton(w, QStringLiteral("添加文字"))->click();
-    const QList<QPlainTextEdit *> boxes = componentsOf<QPlainTextEdit>(page, PageObjects::DesignText);
+    const QList<QPlainTextEdit *> boxes =
+        componentsOf<QPlainTextEdit>(page, PageObjects::DesignText);
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.last()->palette().color(QPalette::Text), chosen);
     w.commitDesignPages(false);
@@ -1158,7 +1164,8 @@ void TestCreatorDesign::fontAndColourOfSelection()
     if (button) {
         acceptNextDialog();
         actionButton(w, QStringLiteral("控制按钮"))->click();
-        const QList<QPushButton *> buttons = componentsOf<QPushButton>(page, PageObjects::DesignButton);
+        const QList<QPushButton *> buttons =
+            componentsOf<QPushButton>(page, PageObjects::DesignButton);
         QCOMPARE(buttons.size(), 1);
         target = buttons.first();
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
@@ -1390,9 +1397,8 @@ void TestCreatorDesign::backgrounds()
         actionButton(w, QStringLiteral("背景图"))->click();
         QCOMPARE(w.scheme()->page(0)->backgroundPixmap.size(), QSize(640, 360));
     } else {
-        acceptNextDialog([chosen](QWidget *dialog) {
-            qobject_cast<ColorDialog *>(dialog)->setColor(chosen);
-        });
+        acceptNextDialog(
+            [chosen](QWidget *dialog) { qobject_cast<ColorDialog *>(dialog)->setColor(chosen); });
         actionButton(w, QStringLiteral("背景色"))->click();
     }
     if (group == 1) {

@@ -572,17 +572,17 @@ void TestLayoutRules::dropPosition_data()
     QTest::newRow("inside the page") << two << grip << QPoint(700, 500) << QPoint(440, 490);
     QTest::newRow("dropped where it was grabbed") << two << grip << grip << two.topLeft();
     QTest::newRow("toward the left border") << two << grip << QPoint(100, 110) << QPoint(0, 100);
-    QTest::newRow("just inside the left border") << two << grip << QPoint(260, 110)
-                                                 << QPoint(0, 100);
+    QTest::newRow("just inside the left border")
+        << two << grip << QPoint(260, 110) << QPoint(0, 100);
     QTest::newRow("toward the top border") << two << grip << QPoint(700, 5) << QPoint(440, 0);
-    QTest::newRow("toward the right border") << two << grip << QPoint(1919, 110)
-                                             << QPoint(1920 - 350, 100);
-    QTest::newRow("toward the bottom border") << two << grip << QPoint(500, 1079)
-                                              << QPoint(240, 1080 - 40);
-    QTest::newRow("into the bottom-right corner") << two << grip << QPoint(1919, 1079)
-                                                  << QPoint(1570, 1040);
-    QTest::newRow("group wider than the page") << QRect(0, 100, 2000, 40) << QPoint(100, 110)
-                                               << QPoint(900, 300) << QPoint(0, 290);
+    QTest::newRow("toward the right border")
+        << two << grip << QPoint(1919, 110) << QPoint(1920 - 350, 100);
+    QTest::newRow("toward the bottom border")
+        << two << grip << QPoint(500, 1079) << QPoint(240, 1080 - 40);
+    QTest::newRow("into the bottom-right corner")
+        << two << grip << QPoint(1919, 1079) << QPoint(1570, 1040);
+    QTest::newRow("group wider than the page")
+        << QRect(0, 100, 2000, 40) << QPoint(100, 110) << QPoint(900, 300) << QPoint(0, 290);
     QTest::newRow("group taller than the page dropped high")
         << QRect(100, 0, 50, 1200) << QPoint(110, 10) << QPoint(300, -50) << QPoint(290, 0);
 }
