@@ -6,6 +6,7 @@
 #include "creator/masterlistview.h"
 #include "creator/selection.h"
 #include "dialogs/adjustgeometry.h"
+#include "dialogs/canvassetup.h"
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
 #include "media/appearplayer.h"
@@ -247,6 +248,8 @@ private slots:
     void newProjectShowsCanvas();
     void canvasStepKeys_data();
     void canvasStepKeys();
+    void canvasDialogRescales_data();
+    void canvasDialogRescales();
     void modelEditingWithoutModelPageCreatesOne();
     void cancelledModelChoiceLeavesEmptyPage();
     void picturePageFitsPicture_data();
@@ -423,6 +426,47 @@ void TestCreatorDesign::canvasStepKeys()
     // Ctrl+Shift is not Ctrl.
     QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.scheme()->canvas()->size, expected);
+}
+
+void TestCreatorDesign::canvasDialogRescales_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("chosen");
+    QTest::addColumn<QPoint>("expected");
+    // 301 x 2/3 = 200.67 goes down, 301 x 1.5 = 451.5 goes up.
+    QTest::newRow("shrinking") << QSize(1920, 1080) << QSize(1280, 720) << QPoint(200, 200);
+    QTest::newRow("growing") << QSize(1280, 720) << QSize(1920, 1080) << QPoint(452, 452);
+}
+
+void TestCreatorDesign::canvasDialogRescales()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, chosen);
+    QFETCH(QPoint, expected);
+    MainWindow &w = *m_window;
+    w.startNewProject(canvas.width(), canvas.height(), 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QPlainTextEdit *box = addTextAt(QRect(301, 301, 100, 40));
+    w.masterList()->selectKey(1);
+    onNextModal("CanvasSetup", [chosen](QWidget *dialog) {
+        qobject_cast<CanvasSetup *>(dialog)->setCanvas(chosen.width(), chosen.height(), 16, 9);
+        dialog->findChild<QPushButton *>(QStringLiteral("okBtn"))->click();
+        // A refused size keeps the dialog open; close it rather than wait forever.
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (dialog->isVisible()) {
+                qWarning("the canvas dialog refused the size");
+                QMetaObject::invokeMethod(dialog, "onCancel");
+            }
+        });
+    });
+    actionButton(w, QStringLiteral("画布大小"))->click();
+    QCOMPARE(w.scheme()->canvas()->size, chosen);
+    QCOMPARE(w.canvasLabel()->size(), chosen);
+    QCOMPARE(page->size(), chosen);
+    QCOMPARE(box->geometry(), QRect(expected, QSize(100, 40)));
+    QCOMPARE(w.scheme()->page(0)->texts.size(), 1);
+    QCOMPARE(w.scheme()->page(0)->texts.first().geometry, box->geometry());
 }
 
 void TestCreatorDesign::modelEditingWithoutModelPageCreatesOne()
@@ -1510,7 +1554,10 @@ void TestCreatorDesign::dragTwoBoxesToLeftBorder()
     // The drag runs its own loop: the drop comes from inside it, then Escape ends it.
     bool hiddenWhileDragged = false;
     bool dropped = false;
-    QTimer::singleShot(100, page, [&] {
+    // A timer of this scope: should no drag start, it must not fire in a later case.
+    QTimer dropper;
+    dropper.setSingleShot(true);
+    connect(&dropper, &QTimer::timeout, page, [&] {
         auto *drag = page->findChild<QDrag *>();
         if (!drag) {
             qWarning("no drag in progress");
@@ -1525,6 +1572,7 @@ void TestCreatorDesign::dragTwoBoxesToLeftBorder()
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(page, &escape);
     });
+    dropper.start(100);
     const QPoint further = grip + QPoint(QApplication::startDragDistance() + 5, 0);
     QMouseEvent move(QEvent::MouseMove, QPointF(further),
                      QPointF(b->viewport()->mapToGlobal(further)), Qt::NoButton, Qt::LeftButton,
