@@ -1149,6 +1149,27 @@ void TestCreatorDesign::videoPlayTest()
     QVERIFY(addPage(false, QStringLiteral("p")));
     QVERIFY(!pane->isPlaying());
     QVERIFY(pane->parentWidget() != page);
+
+    // Deleting the page the pane plays on, the last one, leaves the pane to the window.
+    QString question;
+    answerNextMessage(&question);
+    emit w.designPagesWidget()->tabCloseRequested(1);
+    QCOMPARE(w.designPagesWidget()->count(), 1);
+    QCOMPARE(w.currentDesignPage(), page);
+    triggerInNextMenu(QStringLiteral("播放测试"));
+    emit placeholder->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(pane->parentWidget(), page);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 20000);
+    const QPointer<QWidget> gone(page);
+    const QPointer<AppearPlayer> kept(pane);
+    answerNextMessage(&question);
+    emit w.designPagesWidget()->tabCloseRequested(0);
+    QCOMPARE(w.designPagesWidget()->count(), 0);
+    QTRY_VERIFY(!gone);
+    QVERIFY(kept);
+    QCOMPARE(w.videoPane()->pane(), pane);
+    QVERIFY(!pane->isPlaying());
+    QCOMPARE(pane->window(), static_cast<QWidget *>(&w));
 }
 
 void TestCreatorDesign::textColourWithoutTextBox()
