@@ -42,8 +42,9 @@
 
 namespace {
 
-const char TextBoxStyle[] = "background:transparent;border-style:dashed;border-color: "
-                            "rgba(200,200,200,200);border-width: 1px 1px 1px 1px;border-radius:0px;";
+const char TextBoxStyle[] =
+    "background:transparent;border-style:dashed;border-color: "
+    "rgba(200,200,200,200);border-width: 1px 1px 1px 1px;border-radius:0px;";
 const char PictureStyle[] = "background:transparent;border-radius:5px;";
 const char VideoStyleSheet[] =
     "background-color:#80151423;border:1px solid rgba(80,80,80,128);border-radius:5px;";
@@ -155,11 +156,20 @@ void MainWindow::storeModelCamera()
 void MainWindow::deleteComponent(QWidget *component)
 {
     QWidget *designPage = component->parentWidget();
-    if (Selection *selection = selectionOf(designPage))
+    discardComponent(component);
+    emit pageChanged(indexOfDesignPage(designPage), designPage);
+}
+
+// A component often goes from inside its own context menu or event, so it is deleted later;
+// until then it has no name, so that nothing looking for the page's components by name (a new
+// picture, a paste, a count) takes the dying one for a live one.
+void MainWindow::discardComponent(QWidget *component)
+{
+    if (Selection *selection = selectionOf(component->parentWidget()))
         selection->remove(component);
     component->hide();
+    component->setObjectName(QString());
     component->deleteLater();
-    emit pageChanged(indexOfDesignPage(designPage), designPage);
 }
 
 // ---------------------------------------------------------------- text boxes
@@ -210,8 +220,9 @@ void MainWindow::onSetTextFontAct(QToolButton *button)
     highlightAction(button);
     Selection *selection = selectionOf(currentDesignPage());
     QWidget *current = selection ? selection->current() : nullptr;
-    auto *edit = qobject_cast<QPlainTextEdit *>(current);
-    auto *pushButton = qobject_cast<QPushButton *>(current);
+    // Guarded across the dialog's own loop.
+    const QPointer<QPlainTextEdit> edit = qobject_cast<QPlainTextEdit *>(current);
+    const QPointer<QPushButton> pushButton = qobject_cast<QPushButton *>(current);
     FontDialog *dialog = FontDialog::instanceFor(this);
     if (edit || pushButton)
         dialog->setCurrentFont(current->font());
@@ -235,8 +246,9 @@ void MainWindow::onSetTextFontColorAct(QToolButton *button)
     highlightAction(button);
     Selection *selection = selectionOf(currentDesignPage());
     QWidget *current = selection ? selection->current() : nullptr;
-    auto *edit = qobject_cast<QPlainTextEdit *>(current);
-    auto *pushButton = qobject_cast<QPushButton *>(current);
+    // Guarded across the dialog's own loop.
+    const QPointer<QPlainTextEdit> edit = qobject_cast<QPlainTextEdit *>(current);
+    const QPointer<QPushButton> pushButton = qobject_cast<QPushButton *>(current);
     ColorDialog *dialog = ColorDialog::instanceFor(this);
     if (edit)
         dialog->setColor(edit->palette().color(QPalette::Text));
@@ -328,7 +340,7 @@ bool MainWindow::pasteComponents()
             continue;
         bool occupied = false;
         const QObjectList children = designPage->children();
-    for (QObject *child : children) {
+        for (QObject *child : children) {
             auto *other = qobject_cast<QWidget *>(child);
             if (other && other->objectName() == QLatin1String(PageObjects::DesignText) &&
                 other->pos() == geometry.topLeft())
@@ -403,7 +415,9 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
     if (!m_projectOpen || !data)
         return;
     Selection *selection = selectionOf(designPage);
-    auto *inHand = qobject_cast<QPushButton *>(selection ? selection->current() : nullptr);
+    // Guarded across the dialog's own loop.
+    QPointer<QPushButton> inHand =
+        qobject_cast<QPushButton *>(selection ? selection->current() : nullptr);
     if (inHand && inHand->objectName() != QLatin1String(PageObjects::DesignButton))
         inHand = nullptr;
     if (!inHand)
@@ -413,6 +427,7 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
         if (entry.button == inHand)
             target = entry.target;
 
+    const bool hadButton = inHand;
     ControlButton dialog(this);
     if (inHand) {
         dialog.setButtonName(inHand->text());
@@ -421,13 +436,14 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
     } else {
         dialog.setButtonName(defaultPageName(data->kind));
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || hadButton != bool(inHand))
         return;
     const QString picture = dialog.picturePath();
     const int number = dialog.pictureNumber();
     if (inHand) {
         if (auto *pictures = qobject_cast<PictureButton *>(inHand))
-            pictures->setPictures(m_hovers.picture(picture), m_hovers.hoverPicture(picture, picture));
+            pictures->setPictures(m_hovers.picture(picture),
+                                  m_hovers.hoverPicture(picture, picture));
         inHand->setText(dialog.buttonName());
         inHand->setMinimumSize(ButtonMinimum);
         inHand->resize(dialog.buttonSize());
@@ -486,8 +502,8 @@ QWidget *MainWindow::ensureDubbingButton(QWidget *designPage)
     button->setStyleSheet(
         QString::fromLatin1(PictureButtonStyle).arg(QStringLiteral(":/res/dubbing.png")));
     button->setMinimumSize(DubbingSize);
-    button->setGeometry(QRect(QPoint(0, (designPage->height() - DubbingSize.height()) / 2),
-                              DubbingSize));
+    button->setGeometry(
+        QRect(QPoint(0, (designPage->height() - DubbingSize.height()) / 2), DubbingSize));
     button->installEventFilter(this);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(button, &QWidget::customContextMenuRequested, this,
@@ -540,12 +556,8 @@ void MainWindow::onDubbingContextMenuRequested(const QPoint &pos)
             return;
         m_scheme->removeDubbing(data->page);
         emitPageChanged();
-        if (!data->page->hasDubbing) {
-            if (Selection *selection = selectionOf(target->parentWidget()))
-                selection->remove(target);
-            target->hide();
-            target->deleteLater();
-        }
+        if (!data->page->hasDubbing)
+            discardComponent(target);
     });
     runComponentMenu(menu, button->mapToGlobal(pos));
 }
@@ -663,12 +675,33 @@ void MainWindow::playVideoTest(QWidget *designPage)
     m_videoHost->play(designPage, path, true);
 }
 
+void MainWindow::lowerComponent(QWidget *component)
+{
+    QWidget *designPage = component->parentWidget();
+    component->lower();
+    emit pageChanged(indexOfDesignPage(designPage), designPage);
+}
+
+void MainWindow::adjustComponentGeometry(QWidget *component)
+{
+    // The dialog runs its own loop; the component may not outlive it.
+    const QPointer<QWidget> target(component);
+    AdjustGeometry dialog(this);
+    dialog.setComponentGeometry(component->geometry());
+    if (dialog.exec() != QDialog::Accepted || !target)
+        return;
+    target->setGeometry(dialog.componentGeometry());
+    QWidget *designPage = target->parentWidget();
+    emit pageChanged(indexOfDesignPage(designPage), designPage);
+}
+
 void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
 {
     auto *label = qobject_cast<QLabel *>(sender());
     if (!label)
         return;
-    QWidget *designPage = label->parentWidget();
+    // The menu runs its own loop: the page may be gone by the time an entry is chosen.
+    const QPointer<QWidget> designPage(label->parentWidget());
     auto *menu = new QMenu(this);
     QAction *remove = menu->addAction(QStringLiteral("删除主题图片"));
     QAction *lower = menu->addAction(QStringLiteral("放到后面"));
@@ -683,21 +716,13 @@ void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
         m_scheme->removeMedia(data->page);
         deleteComponent(target);
     });
-    connect(lower, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        target->lower();
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(lower, &QAction::triggered, this, [this, target] {
+        if (target)
+            lowerComponent(target);
     });
-    connect(resize, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        AdjustGeometry dialog(this);
-        dialog.setComponentGeometry(target->geometry());
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        target->setGeometry(dialog.componentGeometry());
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(resize, &QAction::triggered, this, [this, target] {
+        if (target)
+            adjustComponentGeometry(target);
     });
     connect(ratio, &QAction::triggered, this, [this, target, designPage] {
         const DesignPageData *data = DesignPageData::of(designPage);
@@ -715,7 +740,7 @@ void MainWindow::onVideoContextMenuRequested(const QPoint &pos)
     auto *placeholder = qobject_cast<QLabel *>(sender());
     if (!placeholder)
         return;
-    QWidget *designPage = placeholder->parentWidget();
+    const QPointer<QWidget> designPage(placeholder->parentWidget());
     auto *menu = new QMenu(this);
     QAction *remove = menu->addAction(QStringLiteral("删除主题视频"));
     QAction *lower = menu->addAction(QStringLiteral("放到后面"));
@@ -732,22 +757,14 @@ void MainWindow::onVideoContextMenuRequested(const QPoint &pos)
         m_scheme->removeMedia(data->page);
         deleteComponent(target);
     });
-    connect(lower, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        target->lower();
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(lower, &QAction::triggered, this, [this, target] {
+        if (target)
+            lowerComponent(target);
     });
     connect(play, &QAction::triggered, this, [this, designPage] { playVideoTest(designPage); });
-    connect(resize, &QAction::triggered, this, [this, target, designPage] {
-        if (!target)
-            return;
-        AdjustGeometry dialog(this);
-        dialog.setComponentGeometry(target->geometry());
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        target->setGeometry(dialog.componentGeometry());
-        emit pageChanged(indexOfDesignPage(designPage), designPage);
+    connect(resize, &QAction::triggered, this, [this, target] {
+        if (target)
+            adjustComponentGeometry(target);
     });
     connect(wide, &QAction::triggered, this, [this, target, designPage] {
         if (!target)
@@ -770,8 +787,9 @@ void MainWindow::onReplaceZorbAct(QToolButton *button)
     RenderPage *page = currentPage();
     if (!view || !page)
         return;
-    const QString file = chooseFile(QStringLiteral("选择导入三维模型文件"),
-                                    QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
+    const QString file =
+        chooseFile(QStringLiteral("选择导入三维模型文件"),
+                   QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
     if (file.isEmpty())
         return;
     if (page->button.id != 0 && page->button.visible)

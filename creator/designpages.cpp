@@ -350,8 +350,7 @@ void MainWindow::masterListViewSelectionChanged(const QItemSelection &selected,
                     if (m_scheme->modelPageCount() == 0)
                         m_masterList->setCurrentRow(0);
                     else
-                        selectGroupRow(m_catalog.currentGroup() > 0 ? m_catalog.currentGroup()
-                                                                    : 1);
+                        selectGroupRow(m_catalog.currentGroup() > 0 ? m_catalog.currentGroup() : 1);
                 } else {
                     useExisting = true;
                 }
@@ -396,8 +395,8 @@ void MainWindow::masterListViewSelectionChanged(const QItemSelection &selected,
         if (bringModelPageForward())
             refreshPage(m_pagesWidget->currentWidget(), 2);
         else
-            buildNewPage(m_scheme->createPage(RenderPageKind::Model, QString::fromUtf8(ModelPageName)),
-                         2);
+            buildNewPage(
+                m_scheme->createPage(RenderPageKind::Model, QString::fromUtf8(ModelPageName)), 2);
     } else if (key == 3 || key == 4) {
         m_designStack->setCurrentIndex(1);
         bringModelPageForward();
@@ -474,6 +473,8 @@ QWidget *MainWindow::buildPageWidgets(RenderPage *page, int group)
 QWidget *MainWindow::buildNewPage(RenderPage *page, int group)
 {
     QWidget *container = buildPageWidgets(page, group);
+    // A model page made for model interaction must not show the other pages' buttons.
+    refreshPage(container, group);
     if (auto *view = qobject_cast<ZorbWidget *>(designPageOfContainer(container)))
         chooseModelFor(view, page);
     emit pageChanged(m_pagesWidget->currentIndex(), designPageOfContainer(container));
@@ -543,7 +544,6 @@ void MainWindow::syncControlButtons(QWidget *designPage)
     DesignPageData *data = DesignPageData::of(designPage);
     if (!data)
         return;
-    Selection *selection = selectionOf(designPage);
     for (int i = data->buttons.size() - 1; i >= 0; --i) {
         const RenderPageUserData::Button entry = data->buttons.at(i);
         bool wanted = false;
@@ -551,10 +551,8 @@ void MainWindow::syncControlButtons(QWidget *designPage)
             if (page.get() == entry.target)
                 wanted = page->button.id != 0 && page->button.visible;
         if (!wanted) {
-            if (selection)
-                selection->remove(entry.button);
-            delete entry.button;
             data->buttons.removeAt(i);
+            discardComponent(entry.button);
         }
     }
     for (const auto &page : m_scheme->pages()) {
@@ -611,8 +609,9 @@ void MainWindow::chooseModelFor(ZorbWidget *view, RenderPage *page)
                         CustomMessageBox::Critical, QMessageBox::Ok);
         return;
     }
-    const QString file = chooseFile(QStringLiteral("选择导入三维模型文件"),
-                                    QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
+    const QString file =
+        chooseFile(QStringLiteral("选择导入三维模型文件"),
+                   QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
     if (file.isEmpty())
         return;
     if (!view->loadModel(file)) {
@@ -695,10 +694,8 @@ void MainWindow::removeButtonsTo(RenderPage *target)
             if (data->buttons.at(b).target != target)
                 continue;
             QPushButton *button = data->buttons.at(b).button;
-            if (Selection *selection = selectionOf(designPage))
-                selection->remove(button);
             data->buttons.removeAt(b);
-            delete button;
+            discardComponent(button);
         }
     }
 }
@@ -732,15 +729,14 @@ void MainWindow::updateCanvasView()
     m_canvasLabel->clear();
     m_canvasLabel->setFixedSize(canvas->size);
     m_canvasLabel->setStyleSheet(
-        QString::asprintf("QWidget{background-color:#%02X%02X%02X;}",
-                          canvas->backgroundColor.red(), canvas->backgroundColor.green(),
-                          canvas->backgroundColor.blue()));
+        QString::asprintf("QWidget{background-color:#%02X%02X%02X;}", canvas->backgroundColor.red(),
+                          canvas->backgroundColor.green(), canvas->backgroundColor.blue()));
     if (!canvas->backgroundPixmap.isNull())
         m_canvasLabel->setPixmap(canvas->backgroundPixmap);
     m_canvasLabel->show();
-    const bool mismatch = !canvas->backgroundPixmap.isNull() &&
-                          layoutrules::pictureRatioMismatch(canvas->backgroundPixmap.size(),
-                                                            canvas->ratio);
+    const bool mismatch =
+        !canvas->backgroundPixmap.isNull() &&
+        layoutrules::pictureRatioMismatch(canvas->backgroundPixmap.size(), canvas->ratio);
     m_canvasTips->setText(layoutrules::canvasTips(canvas->size, canvas->ratio, mismatch));
     m_canvasTips->show();
     markModified();
@@ -766,17 +762,23 @@ bool MainWindow::stepCanvas(int direction)
 void MainWindow::rescalePages(bool shrinking)
 {
     const SchemeCanvas *canvas = m_scheme->canvas();
+    if (canvas->size.width() <= 0 || canvas->size.height() <= 0)
+        return;
+    QList<QWidget *> pages;
     for (int i = 0; i < m_pagesWidget->count(); ++i) {
         QWidget *designPage = designPageAt(i);
-        DesignPageData *data = DesignPageData::of(designPage);
-        if (!data || !designPage)
-            continue;
-        if (data->canvasRevision == canvas->revision && data->pageRevision == data->page->revision)
-            continue;
-        if (canvas->size.width() <= 0 || canvas->size.height() <= 0)
-            continue;
-        // Buttons are edited from any page; this page's copies may be behind the document.
+        const DesignPageData *data = DesignPageData::of(designPage);
+        if (data && (data->canvasRevision != canvas->revision ||
+                     data->pageRevision != data->page->revision))
+            pages.append(designPage);
+    }
+    // Every copy of a button moves from where the document had it before any page is done:
+    // buttons are edited from any page, and a page rescaled earlier writes its own button's
+    // new place, which a later page would otherwise move a second time.
+    for (QWidget *designPage : qAsConst(pages))
         syncControlButtons(designPage);
+    for (QWidget *designPage : qAsConst(pages)) {
+        DesignPageData *data = DesignPageData::of(designPage);
         const QSize oldSize = designPage->size();
         data->canvasRevision = canvas->revision;
         applyPageSize(designPage, *data->page);
@@ -787,7 +789,7 @@ void MainWindow::rescalePages(bool shrinking)
 
         m_scheme->clearTexts(data->page);
         const QObjectList children = designPage->children();
-    for (QObject *child : children) {
+        for (QObject *child : children) {
             auto *widget = qobject_cast<QWidget *>(child);
             if (!widget || designComponentTypeOf(widget) < 0)
                 continue;

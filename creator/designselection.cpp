@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRubberBand>
 #include <QTabWidget>
@@ -37,16 +38,6 @@ QString positionTip(const QWidget *widget)
         .arg(widget->y())
         .arg(widget->width())
         .arg(widget->height());
-}
-
-// Where a dragged group's bounding box lands: under the pointer as it was grabbed, kept
-// inside the page.
-QPoint dropPosition(const QRect &group, QPoint drop, QPoint grabbed, QSize page)
-{
-    const int x = drop.x() + group.x() - grabbed.x();
-    const int y = drop.y() + group.y() - grabbed.y();
-    return QPoint(qMax(0, qMin(x, page.width() - group.width())),
-                  qMax(0, qMin(y, page.height() - group.height())));
 }
 
 bool isControlButton(const QWidget *widget)
@@ -199,7 +190,7 @@ void MainWindow::onDesignPageMouseRelease(QObject *sender, QMouseEvent *event)
     if (!area.isEmpty() && selection) {
         selection->clear();
         const QObjectList children = designPage->children();
-    for (QObject *child : children) {
+        for (QObject *child : children) {
             auto *widget = qobject_cast<QWidget *>(child);
             if (!widget || designComponentTypeOf(widget) < 0 || widget->isHidden())
                 continue;
@@ -238,50 +229,64 @@ void MainWindow::onDesignComponentMouseMove(QWidget *sender, DesignComponentType
                                             QMouseEvent *event)
 {
     Q_UNUSED(componentType)
-    QWidget *designPage = sender->parentWidget();
-    Selection *selection = selectionOf(designPage);
+    // The drag runs its own loop: the page and its components are held by guarded pointers
+    // across it.
+    const QPointer<QWidget> designPage = sender->parentWidget();
+    const QPointer<Selection> selection = selectionOf(designPage);
     if (!selection)
         return;
     const QPoint point = designPage->mapFromGlobal(event->globalPos());
     sender->raise();
-    if ((point - m_dragOffset).manhattanLength() >= QApplication::startDragDistance()) {
-        const QList<QWidget *> selected = selection->selectedWidgets();
-        QWidget *current = selection->current();
-        QRect area = sender->geometry();
-        for (QWidget *widget : selected)
-            area |= widget->geometry();
-        QPixmap picture(area.size());
-        picture.fill(Qt::transparent);
-        QByteArray ids;
-        QDataStream out(&ids, QIODevice::WriteOnly);
-        m_dragged.clear();
-        {
-            QPainter painter(&picture);
-            for (QWidget *widget : selected) {
-                painter.drawPixmap(widget->pos() - area.topLeft(), widget->grab());
-                widget->hide();
-                out << quint32(m_dragged.size());
-                m_dragged.append(widget);
-            }
-        }
-        auto *mime = new QMimeData;
-        mime->setData(QLatin1String(MoveMime), ids);
-        auto *drag = new QDrag(designPage);
-        drag->setMimeData(mime);
-        drag->setHotSpot(m_dragOffset - area.topLeft());
-        drag->setPixmap(picture);
-        selection->clear();
-        drag->exec(Qt::MoveAction);
-        m_dragged.clear();
-        for (QWidget *widget : selected) {
-            widget->show();
-            selection->add(widget);
-        }
-        if (current)
-            selection->setCurrent(current);
-    }
-    if (point != m_dragOffset)
+    if ((point - m_dragOffset).manhattanLength() >= QApplication::startDragDistance())
+        dragSelection(designPage, sender);
+    if (designPage && point != m_dragOffset)
         emit pageChanged(indexOfDesignPage(designPage), designPage);
+}
+
+void MainWindow::dragSelection(QWidget *designPage, QWidget *grabbed)
+{
+    Selection *selection = selectionOf(designPage);
+    QList<QPointer<QWidget>> selected;
+    for (QWidget *widget : selection->selectedWidgets())
+        selected.append(widget);
+    const QPointer<QWidget> current = selection->current();
+    QRect area = grabbed->geometry();
+    for (QWidget *widget : qAsConst(selected))
+        area |= widget->geometry();
+    QPixmap picture(area.size());
+    picture.fill(Qt::transparent);
+    QByteArray ids;
+    QDataStream out(&ids, QIODevice::WriteOnly);
+    m_dragged.clear();
+    {
+        QPainter painter(&picture);
+        for (QWidget *widget : qAsConst(selected)) {
+            painter.drawPixmap(widget->pos() - area.topLeft(), widget->grab());
+            widget->hide();
+            out << quint32(m_dragged.size());
+            m_dragged.append(widget);
+        }
+    }
+    auto *mime = new QMimeData;
+    mime->setData(QLatin1String(MoveMime), ids);
+    auto *drag = new QDrag(designPage);
+    drag->setMimeData(mime);
+    drag->setHotSpot(m_dragOffset - area.topLeft());
+    drag->setPixmap(picture);
+    const QPointer<Selection> guard = selection;
+    selection->clear();
+    drag->exec(Qt::MoveAction);
+    m_dragged.clear();
+    if (!guard)
+        return;
+    for (const QPointer<QWidget> &widget : qAsConst(selected)) {
+        if (!widget)
+            continue;
+        widget->show();
+        guard->add(widget);
+    }
+    if (current)
+        guard->setCurrent(current);
 }
 
 bool MainWindow::dropComponents(QWidget *target, QDropEvent *event)
@@ -310,7 +315,7 @@ bool MainWindow::dropComponents(QWidget *target, QDropEvent *event)
         area |= widget->geometry();
     const QPoint drop = event->pos();
     const QPoint moved =
-        dropPosition(area, drop, m_dragOffset, target->size()) - area.topLeft();
+        layoutrules::dropPosition(area, drop, m_dragOffset, target->size()) - area.topLeft();
     for (QWidget *widget : widgets) {
         if (widget->parentWidget() != target)
             continue;
@@ -393,9 +398,9 @@ void MainWindow::runAlignment(int alignment)
     QVector<layoutrules::LayoutItem> items;
     for (QWidget *widget : widgets)
         items.append({widget->geometry(), designComponentTypeOf(widget)});
-    const bool changed = layoutrules::align(layoutrules::Alignment(alignment), items,
-                                            widgets.indexOf(selection->current()),
-                                            designPage->size());
+    const bool changed =
+        layoutrules::align(layoutrules::Alignment(alignment), items,
+                           widgets.indexOf(selection->current()), designPage->size());
     for (int i = 0; i < widgets.size(); ++i) {
         if (widgets.at(i)->geometry() == items.at(i).geometry)
             continue;

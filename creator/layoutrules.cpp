@@ -389,6 +389,15 @@ QString canvasTips(QSize size, QSize ratio, bool mismatch)
     return tips;
 }
 
+QPoint dropPosition(const QRect &group, QPoint drop, QPoint grabbed, QSize page)
+{
+    const int x = drop.x() + group.x() - grabbed.x();
+    const int y = drop.y() + group.y() - grabbed.y();
+    // The lower limit last: a group wider or taller than the page starts at the page's edge.
+    return QPoint(qMax(0, qMin(x, page.width() - group.width())),
+                  qMax(0, qMin(y, page.height() - group.height())));
+}
+
 QPoint randomComponentPosition(QRandomGenerator &rng)
 {
     // Two statements: x must take the first number drawn.

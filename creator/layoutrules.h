@@ -102,6 +102,11 @@ bool pictureRatioMismatch(QSize picture, QSize ratio);
 // The line above the canvas view.
 QString canvasTips(QSize size, QSize ratio, bool mismatch);
 
+// Where a dragged group's bounding box lands when dropped at drop (in the page): under the
+// pointer as it was grabbed (grabbed: the press point in the page), kept inside the page. A
+// group larger than the page keeps its left or top edge at 0.
+QPoint dropPosition(const QRect &group, QPoint drop, QPoint grabbed, QSize page);
+
 // Where a new text box or control button goes: 10..109 on both axes.
 QPoint randomComponentPosition(QRandomGenerator &rng);
 

@@ -236,6 +236,9 @@ private:
     void reportUnplayable(const QString &path, const QString &what, const QString &reason);
     void playVideoTest(QWidget *designPage);
     void deleteComponent(QWidget *component);
+    void discardComponent(QWidget *component);
+    void lowerComponent(QWidget *component);
+    void adjustComponentGeometry(QWidget *component);
     void runComponentMenu(QMenu *menu, const QPoint &globalPos);
     ZorbWidget *currentModelView() const;
     void storeModelCamera();
@@ -244,6 +247,7 @@ private:
     void moveSelectionBy(int dx, int dy);
     void runAlignment(int alignment);
     bool dropComponents(QWidget *target, QDropEvent *event);
+    void dragSelection(QWidget *designPage, QWidget *grabbed);
 
     void setupTitleBar();
     void setupWorkArea();

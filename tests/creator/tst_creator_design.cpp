@@ -5,16 +5,22 @@
 #include "creator/mainwindow.h"
 #include "creator/masterlistview.h"
 #include "creator/selection.h"
+#include "dialogs/adjustgeometry.h"
+#include "dialogs/canvassetup.h"
+#include "dialogs/colordialog.h"
+#include "dialogs/fontdialog.h"
 #include "media/appearplayer.h"
 #include "pages/lumoraapplication.h"
 #include "pages/pageobjects.h"
+#include "pages/presentationpages.h"
 #include "pages/videopanehost.h"
 #include "scheme/appearscheme.h"
-#include "pages/presentationpages.h"
 #include "view3d/zorbwidget.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +38,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -114,7 +122,8 @@ void answerNextMessage(QString *text)
         *text = texts.join(QLatin1Char('|'));
         const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
         for (QPushButton *button : buttons)
-            if (button->text() == QStringLiteral("确定") || button->text() == QStringLiteral("是")) {
+            if (button->text() == QStringLiteral("确定") ||
+                button->text() == QStringLiteral("是")) {
                 button->click();
                 return;
             }
@@ -170,9 +179,9 @@ bool writeWave(const QString &path)
 bool writeVideo(const QString &path)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                            "testsrc=size=320x180:rate=25:duration=3", "-pix_fmt",
-                                            "yuv420p", path});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  "testsrc=size=320x180:rate=25:duration=3", "-pix_fmt", "yuv420p", path});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 
@@ -200,6 +209,32 @@ template <class T = QWidget> QList<T *> componentsOf(QWidget *page, const char *
     return page->findChildren<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
+// Opens a component's context menu and chooses entry in it.
+void chooseInMenu(QWidget *component, const QString &entry)
+{
+    triggerInNextMenu(entry);
+    emit component->customContextMenuRequested(QPoint(5, 5));
+}
+
+// Whether the widget shows colour at point (within a small tolerance); a mismatch saves the
+// picture beside the test output.
+bool showsColourAt(QWidget *widget, QPoint point, QColor colour, const QString &name)
+{
+    const QImage picture = widget->grab().toImage();
+    const QColor seen = picture.pixelColor(point);
+    const bool close = std::abs(seen.red() - colour.red()) <= 3 &&
+                       std::abs(seen.green() - colour.green()) <= 3 &&
+                       std::abs(seen.blue() - colour.blue()) <= 3;
+    if (!close) {
+        const QString path = QDir::current().filePath(name + QStringLiteral(".png"));
+        picture.save(path);
+        qWarning("%s: %s at (%d, %d) where %s was expected; saved %s", qPrintable(name),
+                 qPrintable(seen.name()), point.x(), point.y(), qPrintable(colour.name()),
+                 qPrintable(path));
+    }
+    return close;
+}
+
 } // namespace
 
 class TestCreatorDesign : public QObject
@@ -213,6 +248,8 @@ private slots:
     void newProjectShowsCanvas();
     void canvasStepKeys_data();
     void canvasStepKeys();
+    void canvasDialogRescales_data();
+    void canvasDialogRescales();
     void modelEditingWithoutModelPageCreatesOne();
     void cancelledModelChoiceLeavesEmptyPage();
     void picturePageFitsPicture_data();
@@ -228,8 +265,24 @@ private slots:
     void deletingPageRemovesItsButtons();
     void typingMarksModified();
     void rescaleTakesButtonsFromDocument();
+    void rescaleMovesEveryCopyOnce_data();
+    void rescaleMovesEveryCopyOnce();
     void missingModelShowsMessageAndPageStaysUsable();
+    void oldOpenGlShowsMessageAndPageStaysUsable();
     void videoPlayTest();
+    void textColourWithoutTextBox();
+    void fontAndColourOfSelection_data();
+    void fontAndColourOfSelection();
+    void pictureMenu();
+    void dubbingMenuAndAgain();
+    void controlButtonMenuRemovesItEverywhere();
+    void sameSizeKeepsOtherKinds();
+    void backgrounds_data();
+    void backgrounds();
+    void groupFollowsPage();
+    void newModelPageHidesButtons();
+    void dragTwoBoxesToLeftBorder();
+    void discardAfterDeletingPages();
 
 private:
     void openWindow();
@@ -336,14 +389,14 @@ void TestCreatorDesign::canvasStepKeys_data()
     QTest::addColumn<QSize>("canvas");
     QTest::addColumn<int>("key");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("larger at the top bound") << QSize(3120, 1755) << int(Qt::Key_Equal)
-                                             << QSize(3120, 1755);
+    QTest::newRow("larger at the top bound")
+        << QSize(3120, 1755) << int(Qt::Key_Equal) << QSize(3120, 1755);
     QTest::newRow("smaller at the bottom bound")
         << QSize(960, 540) << int(Qt::Key_Minus) << QSize(960, 540);
-    QTest::newRow("one step smaller") << QSize(1920, 1080) << int(Qt::Key_Minus)
-                                      << QSize(1904, 1071);
-    QTest::newRow("one step larger") << QSize(1920, 1080) << int(Qt::Key_Equal)
-                                     << QSize(1936, 1089);
+    QTest::newRow("one step smaller")
+        << QSize(1920, 1080) << int(Qt::Key_Minus) << QSize(1904, 1071);
+    QTest::newRow("one step larger")
+        << QSize(1920, 1080) << int(Qt::Key_Equal) << QSize(1936, 1089);
 }
 
 void TestCreatorDesign::canvasStepKeys()
@@ -373,6 +426,47 @@ void TestCreatorDesign::canvasStepKeys()
     // Ctrl+Shift is not Ctrl.
     QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.scheme()->canvas()->size, expected);
+}
+
+void TestCreatorDesign::canvasDialogRescales_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("chosen");
+    QTest::addColumn<QPoint>("expected");
+    // 301 x 2/3 = 200.67 goes down, 301 x 1.5 = 451.5 goes up.
+    QTest::newRow("shrinking") << QSize(1920, 1080) << QSize(1280, 720) << QPoint(200, 200);
+    QTest::newRow("growing") << QSize(1280, 720) << QSize(1920, 1080) << QPoint(452, 452);
+}
+
+void TestCreatorDesign::canvasDialogRescales()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, chosen);
+    QFETCH(QPoint, expected);
+    MainWindow &w = *m_window;
+    w.startNewProject(canvas.width(), canvas.height(), 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QPlainTextEdit *box = addTextAt(QRect(301, 301, 100, 40));
+    w.masterList()->selectKey(1);
+    onNextModal("CanvasSetup", [chosen](QWidget *dialog) {
+        qobject_cast<CanvasSetup *>(dialog)->setCanvas(chosen.width(), chosen.height(), 16, 9);
+        dialog->findChild<QPushButton *>(QStringLiteral("okBtn"))->click();
+        // A refused size keeps the dialog open; close it rather than wait forever.
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (dialog->isVisible()) {
+                qWarning("the canvas dialog refused the size");
+                QMetaObject::invokeMethod(dialog, "onCancel");
+            }
+        });
+    });
+    actionButton(w, QStringLiteral("画布大小"))->click();
+    QCOMPARE(w.scheme()->canvas()->size, chosen);
+    QCOMPARE(w.canvasLabel()->size(), chosen);
+    QCOMPARE(page->size(), chosen);
+    QCOMPARE(box->geometry(), QRect(expected, QSize(100, 40)));
+    QCOMPARE(w.scheme()->page(0)->texts.size(), 1);
+    QCOMPARE(w.scheme()->page(0)->texts.first().geometry, box->geometry());
 }
 
 void TestCreatorDesign::modelEditingWithoutModelPageCreatesOne()
@@ -532,7 +626,8 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     chooseInNextFileDialog(picture);
     actionButton(w, QStringLiteral("主题图片"))->click();
     actionButton(w, QStringLiteral("添加文字"))->click();
-    QList<QPlainTextEdit *> texts = componentsOf<QPlainTextEdit>(picturePage, PageObjects::DesignText);
+    QList<QPlainTextEdit *> texts =
+        componentsOf<QPlainTextEdit>(picturePage, PageObjects::DesignText);
     QCOMPARE(texts.size(), 1);
     QPlainTextEdit *text = texts.first();
     QVERIFY(text->x() >= 10 && text->x() <= 109 && text->y() >= 10 && text->y() <= 109);
@@ -546,7 +641,8 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     QCOMPARE(dubbing->geometry(), QRect(0, (1080 - 56) / 2, 80, 56));
     acceptNextDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
-    QList<QPushButton *> buttons = componentsOf<QPushButton>(picturePage, PageObjects::DesignButton);
+    QList<QPushButton *> buttons =
+        componentsOf<QPushButton>(picturePage, PageObjects::DesignButton);
     QCOMPARE(buttons.size(), 1);
     RenderPage *pictureRecord = w.scheme()->page(1);
     QVERIFY(pictureRecord->button.visible);
@@ -721,12 +817,12 @@ void TestCreatorDesign::alignmentCommands_data()
     QTest::newRow("bottom") << QStringLiteral("下对齐")
                             << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 60}} << 1
                             << QList<QRect>{{10, 220, 50, 40}, {300, 200, 100, 60}};
-    QTest::newRow("horizontal centre") << QStringLiteral("水平居中")
-                                       << QList<QRect>{{10, 10, 301, 40}} << 0
-                                       << QList<QRect>{{809, 10, 301, 40}};
-    QTest::newRow("vertical centre") << QStringLiteral("垂直居中")
-                                     << QList<QRect>{{10, 10, 301, 41}} << 0
-                                     << QList<QRect>{{10, 519, 301, 41}};
+    QTest::newRow("horizontal centre")
+        << QStringLiteral("水平居中") << QList<QRect>{{10, 10, 301, 40}} << 0
+        << QList<QRect>{{809, 10, 301, 40}};
+    QTest::newRow("vertical centre")
+        << QStringLiteral("垂直居中") << QList<QRect>{{10, 10, 301, 41}} << 0
+        << QList<QRect>{{10, 519, 301, 41}};
     QTest::newRow("same size") << QStringLiteral("等大小")
                                << QList<QRect>{{10, 10, 50, 40}, {300, 200, 100, 60}} << 1
                                << QList<QRect>{{10, 10, 100, 60}, {300, 200, 100, 60}};
@@ -909,6 +1005,48 @@ void TestCreatorDesign::rescaleTakesButtonsFromDocument()
     QCOMPARE(recordB->button.text, QStringLiteral("去B页"));
 }
 
+void TestCreatorDesign::rescaleMovesEveryCopyOnce_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("key");
+    QTest::newRow("growing, first page shown") << 0 << int(Qt::Key_Equal);
+    QTest::newRow("growing, last page shown") << 1 << int(Qt::Key_Equal);
+    QTest::newRow("shrinking, last page shown") << 1 << int(Qt::Key_Minus);
+}
+
+void TestCreatorDesign::rescaleMovesEveryCopyOnce()
+{
+    QFETCH(int, shown);
+    QFETCH(int, key);
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    // Each page has its button, and each shows both.
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")}) {
+        QVERIFY(addPage(false, name));
+        acceptNextDialog();
+        actionButton(w, QStringLiteral("控制按钮"))->click();
+    }
+    w.designPagesWidget()->setCurrentIndex(0);
+    w.designPagesWidget()->setCurrentIndex(shown);
+    QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(w.scheme()->canvas()->size,
+             key == Qt::Key_Equal ? QSize(1936, 1089) : QSize(1904, 1071));
+    // The page in view shows every button where the document has it, without a refresh.
+    QWidget *page = w.designPageAt(shown);
+    const QList<QPushButton *> copies = componentsOf<QPushButton>(page, PageObjects::DesignButton);
+    QCOMPARE(copies.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QRect stored = w.scheme()->page(i)->button.geometry;
+        int matching = 0;
+        for (QPushButton *copy : copies)
+            matching += copy->geometry() == stored;
+        QVERIFY2(matching == 1, qPrintable(QStringLiteral("button of page %1 not at %2,%3")
+                                               .arg(i)
+                                               .arg(stored.x())
+                                               .arg(stored.y())));
+    }
+}
+
 void TestCreatorDesign::missingModelShowsMessageAndPageStaysUsable()
 {
     MainWindow &w = *m_window;
@@ -932,7 +1070,52 @@ void TestCreatorDesign::missingModelShowsMessageAndPageStaysUsable()
     // The page still takes components.
     w.masterList()->selectKey(4);
     actionButton(w, QStringLiteral("添加文字"))->click();
-    QCOMPARE(componentsOf<QPlainTextEdit>(w.currentDesignPage(), PageObjects::DesignText).size(), 1);
+    QCOMPARE(componentsOf<QPlainTextEdit>(w.currentDesignPage(), PageObjects::DesignText).size(),
+             1);
+}
+
+void TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable()
+{
+    // Mesa only promises an old OpenGL to a process started that way, so this case runs in a
+    // copy of this test program.
+    if (!qEnvironmentVariableIsSet("LUMORA_TEST_OLD_OPENGL")) {
+        m_window.reset();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MESA_GL_VERSION_OVERRIDE"), QStringLiteral("1.5"));
+        environment.insert(QStringLiteral("LUMORA_TEST_OLD_OPENGL"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("oldOpenGlShowsMessageAndPageStaysUsable")});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(
+            output.contains("PASS   : TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable"),
+            output.constData());
+        return;
+    }
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    QString message;
+    answerNextMessage(&message);
+    w.masterList()->selectKey(2);
+    QTRY_COMPARE(w.designPagesWidget()->count(), 1);
+    QTRY_VERIFY(!message.isEmpty());
+    auto *view = qobject_cast<ZorbWidget *>(w.currentDesignPage());
+    QVERIFY(view);
+    const QString expected = QStringLiteral("系统Opengl版本(%1.%2)太低，不支持模型加载！")
+                                 .arg(view->glMajorVersion())
+                                 .arg(view->glMinorVersion());
+    QVERIFY2(view->glMajorVersion() == 1, qPrintable(message));
+    QVERIFY2(message.contains(expected), qPrintable(message));
+    // The page is there without a model and takes components.
+    QVERIFY(w.scheme()->page(0)->media.isEmpty());
+    w.masterList()->selectKey(4);
+    actionButton(w, QStringLiteral("添加文字"))->click();
+    QCOMPARE(componentsOf<QPlainTextEdit>(view, PageObjects::DesignText).size(), 1);
 }
 
 void TestCreatorDesign::videoPlayTest()
@@ -966,6 +1149,511 @@ void TestCreatorDesign::videoPlayTest()
     QVERIFY(addPage(false, QStringLiteral("p")));
     QVERIFY(!pane->isPlaying());
     QVERIFY(pane->parentWidget() != page);
+
+    // Deleting the page the pane plays on, the last one, leaves the pane to the window.
+    QString question;
+    answerNextMessage(&question);
+    emit w.designPagesWidget()->tabCloseRequested(1);
+    QCOMPARE(w.designPagesWidget()->count(), 1);
+    QCOMPARE(w.currentDesignPage(), page);
+    triggerInNextMenu(QStringLiteral("播放测试"));
+    emit placeholder->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(pane->parentWidget(), page);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 20000);
+    const QPointer<QWidget> gone(page);
+    const QPointer<AppearPlayer> kept(pane);
+    answerNextMessage(&question);
+    emit w.designPagesWidget()->tabCloseRequested(0);
+    QCOMPARE(w.designPagesWidget()->count(), 0);
+    QTRY_VERIFY(!gone);
+    QVERIFY(kept);
+    QCOMPARE(w.videoPane()->pane(), pane);
+    QVERIFY(!pane->isPlaying());
+    QCOMPARE(pane->window(), static_cast<QWidget *>(&w));
+}
+
+void TestCreatorDesign::textColourWithoutTextBox()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    const QString file = m_files->filePath("picture.png");
+    QVERIFY(writePicture(file, QSize(800, 200)));
+    chooseInNextFileDialog(file);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    auto *picture = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
+    QVERIFY(picture);
+    QPlainTextEdit *box = addTextAt(QRect(10, 10, 200, 50));
+    const QColor before = box->palette().color(QPalette::Text);
+    const QPalette pictureColours = picture->palette();
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(MainWindow::selectionOf(page)->current(), picture);
+
+    const QColor chosen(10, 200, 30);
+    acceptNextDialog(
+        [chosen](QWidget *dialog) { qobject_cast<ColorDialog *>(dialog)->setColor(chosen); });
+    actionButton(w, QStringLiteral("文字颜色"))->click();
+    QCOMPARE(w.defaultTextColor(), chosen);
+    QCOMPARE(box->palette().color(QPalette::Text), before);
+    QCOMPARE(picture->palette(), pictureColours);
+
+    actionButton(w, QStringLiteral("添加文字"))->click();
+    const QList<QPlainTextEdit *> boxes =
+        componentsOf<QPlainTextEdit>(page, PageObjects::DesignText);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.last()->palette().color(QPalette::Text), chosen);
+    w.commitDesignPages(false);
+    QCOMPARE(w.scheme()->page(0)->texts.last().color, chosen);
+}
+
+void TestCreatorDesign::fontAndColourOfSelection_data()
+{
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<bool>("font");
+    QTest::newRow("font of a text box") << false << true;
+    QTest::newRow("colour of a text box") << false << false;
+    QTest::newRow("font of a control button") << true << true;
+    QTest::newRow("colour of a control button") << true << false;
+}
+
+void TestCreatorDesign::fontAndColourOfSelection()
+{
+    QFETCH(bool, button);
+    QFETCH(bool, font);
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QWidget *target = nullptr;
+    if (button) {
+        acceptNextDialog();
+        actionButton(w, QStringLiteral("控制按钮"))->click();
+        const QList<QPushButton *> buttons =
+            componentsOf<QPushButton>(page, PageObjects::DesignButton);
+        QCOMPARE(buttons.size(), 1);
+        target = buttons.first();
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+    } else {
+        target = addTextAt(QRect(10, 10, 200, 50));
+        QTest::mouseClick(qobject_cast<QPlainTextEdit *>(target)->viewport(), Qt::LeftButton, {},
+                          QPoint(5, 5));
+    }
+    QCOMPARE(MainWindow::selectionOf(page)->current(), target);
+    // Saved: the tab loses its mark, so the change below must set it again.
+    w.commitDesignPages(false);
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p"));
+
+    QFont chosenFont(QStringLiteral("NoSuchFamilyForTests"), 31);
+    chosenFont.setUnderline(true);
+    const QColor chosenColour(200, 30, 40);
+    acceptNextDialog([&](QWidget *dialog) {
+        if (font)
+            qobject_cast<FontDialog *>(dialog)->setCurrentFont(chosenFont);
+        else
+            qobject_cast<ColorDialog *>(dialog)->setColor(chosenColour);
+    });
+    actionButton(w, font ? QStringLiteral("字体设置") : QStringLiteral("文字颜色"))->click();
+    const QPalette::ColorRole role = button ? QPalette::ButtonText : QPalette::Text;
+    if (font) {
+        QCOMPARE(target->font().family(), chosenFont.family());
+        QCOMPARE(target->font().pointSize(), 31);
+        QVERIFY(target->font().underline());
+    } else {
+        QCOMPARE(target->palette().color(role), chosenColour);
+    }
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
+    if (button) {
+        // Written into the document at once, with no commit.
+        const ControlButtonInfo &stored = w.scheme()->page(0)->button;
+        if (font) {
+            QCOMPARE(stored.font.pointSize(), 31);
+            QVERIFY(stored.font.underline());
+        } else {
+            QCOMPARE(stored.textColor, chosenColour);
+        }
+    }
+}
+
+void TestCreatorDesign::pictureMenu()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    const QString file = m_files->filePath("picture.png");
+    QVERIFY(writePicture(file, QSize(800, 200)));
+    chooseInNextFileDialog(file);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    auto *picture = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
+    QVERIFY(picture);
+    QPlainTextEdit *box = addTextAt(QRect(10, 10, 200, 50));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    const auto stackedBelow = [page](QWidget *lower, QWidget *upper) {
+        return page->children().indexOf(lower) < page->children().indexOf(upper);
+    };
+    QVERIFY(stackedBelow(box, picture));
+    w.commitDesignPages(false);
+
+    chooseInMenu(picture, QStringLiteral("放到后面"));
+    QVERIFY(stackedBelow(picture, box));
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
+
+    acceptNextDialog([](QWidget *dialog) {
+        auto *adjust = qobject_cast<AdjustGeometry *>(dialog);
+        QCOMPARE(adjust->componentGeometry(), QRect(384, 396, 1152, 288));
+        adjust->setComponentGeometry(QRect(100, 120, 400, 300));
+    });
+    chooseInMenu(picture, QStringLiteral("调整大小"));
+    QCOMPARE(picture->geometry(), QRect(100, 120, 400, 300));
+
+    // 800 x 200: a quarter of the width.
+    chooseInMenu(picture, QStringLiteral("调整大小为图片比例"));
+    QCOMPARE(picture->geometry(), QRect(100, 120, 400, 100));
+    w.commitDesignPages(false);
+    QCOMPARE(w.scheme()->page(0)->media.first().geometry, QRect(100, 120, 400, 100));
+
+    const QString copy = w.scheme()->folderPath(w.scheme()->page(0)->media.first().file);
+    chooseInMenu(picture, QStringLiteral("删除主题图片"));
+    QVERIFY(componentsOf<QLabel>(page, PageObjects::DesignMedia).isEmpty());
+    QVERIFY(w.scheme()->page(0)->media.isEmpty());
+    QVERIFY(!MainWindow::selectionOf(page)->isSelected(picture));
+    QVERIFY(w.scheme()->obsoleteFiles().contains(copy));
+
+    // Another picture right away gets a label of its own, which stays.
+    const QString tall = m_files->filePath("tall.png");
+    QVERIFY(writePicture(tall, QSize(200, 800)));
+    chooseInNextFileDialog(tall);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QLabel *> labels = componentsOf<QLabel>(page, PageObjects::DesignMedia);
+    QCOMPARE(labels.size(), 1);
+    QVERIFY(labels.first()->isVisible());
+    QCOMPARE(labels.first()->geometry(), QRect(879, 216, 162, 648));
+    QCOMPARE(labels.first()->pixmap(Qt::ReturnByValue).size(), QSize(200, 800));
+}
+
+void TestCreatorDesign::dubbingMenuAndAgain()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    const QString voice = m_files->filePath("voice.wav");
+    QVERIFY(writeWave(voice));
+    chooseInNextFileDialog(voice);
+    actionButton(w, QStringLiteral("配置音频"))->click();
+    auto *dubbing = findDirectChild<QWidget>(page, PageObjects::DesignDubbingButton);
+    QVERIFY(dubbing);
+    const QRect leftEdge(0, (1080 - 56) / 2, 80, 56);
+    dubbing->move(300, 300);
+
+    chooseInMenu(dubbing, QStringLiteral("删除配置音频"));
+    QVERIFY(!w.scheme()->page(0)->hasDubbing);
+    QVERIFY(componentsOf(page, PageObjects::DesignDubbingButton).isEmpty());
+
+    chooseInNextFileDialog(voice);
+    actionButton(w, QStringLiteral("配置音频"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QWidget *> again = componentsOf(page, PageObjects::DesignDubbingButton);
+    QCOMPARE(again.size(), 1);
+    QVERIFY(again.first()->isVisible());
+    QCOMPARE(again.first()->geometry(), leftEdge);
+    QVERIFY(w.scheme()->page(0)->hasDubbing);
+}
+
+void TestCreatorDesign::controlButtonMenuRemovesItEverywhere()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *a = addPage(false, QStringLiteral("a"));
+    QVERIFY(a);
+    acceptNextDialog();
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    QWidget *b = addPage(false, QStringLiteral("b"));
+    QVERIFY(b);
+    acceptNextDialog();
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    // Each page shows both buttons.
+    w.designPagesWidget()->setCurrentIndex(0);
+    QCOMPARE(componentsOf<QPushButton>(a, PageObjects::DesignButton).size(), 2);
+    w.designPagesWidget()->setCurrentIndex(1);
+    const QList<QPushButton *> onB = componentsOf<QPushButton>(b, PageObjects::DesignButton);
+    QCOMPARE(onB.size(), 2);
+    RenderPage *recordA = w.scheme()->page(0);
+    QPointer<QPushButton> toA;
+    for (QPushButton *button : onB)
+        if (button->text() == QStringLiteral("图文展示") &&
+            button->geometry() == recordA->button.geometry)
+            toA = button;
+    QVERIFY(toA);
+    QTest::mouseClick(toA, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(MainWindow::selectionOf(b)->isSelected(toA));
+
+    chooseInMenu(toA, QStringLiteral("删除"));
+    QVERIFY(!recordA->button.visible);
+    QVERIFY(w.scheme()->page(1)->button.visible);
+    QVERIFY(MainWindow::selectionOf(b)->selectedWidgets().isEmpty());
+    QCOMPARE(componentsOf<QPushButton>(b, PageObjects::DesignButton).size(), 1);
+    QCOMPARE(componentsOf<QPushButton>(a, PageObjects::DesignButton).size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!toA);
+    w.designPagesWidget()->setCurrentIndex(0);
+    QCOMPARE(componentsOf<QPushButton>(a, PageObjects::DesignButton).size(), 1);
+}
+
+void TestCreatorDesign::sameSizeKeepsOtherKinds()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    acceptNextDialog();
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    QList<QPushButton *> buttons = componentsOf<QPushButton>(page, PageObjects::DesignButton);
+    QCOMPARE(buttons.size(), 1);
+    QPushButton *button = buttons.first();
+    const QSize buttonSize = button->size();
+    QPlainTextEdit *reference = addTextAt(QRect(10, 300, 300, 90));
+    QPlainTextEdit *other = addTextAt(QRect(500, 300, 100, 40));
+    Selection *selection = MainWindow::selectionOf(page);
+    selection->add(button);
+    selection->add(other);
+    selection->add(reference);
+    selection->setCurrent(reference);
+    w.masterList()->selectKey(6);
+    actionButton(w, QStringLiteral("等大小"))->click();
+    QCOMPARE(other->size(), QSize(300, 90));
+    QCOMPARE(button->size(), buttonSize);
+    QCOMPARE(w.scheme()->page(0)->button.geometry.size(), buttonSize);
+}
+
+void TestCreatorDesign::backgrounds_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("canvas colour") << 1 << false;
+    QTest::newRow("page colour") << 5 << false;
+    QTest::newRow("page picture") << 5 << true;
+}
+
+void TestCreatorDesign::backgrounds()
+{
+    QFETCH(int, group);
+    QFETCH(bool, picture);
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QWidget *other = addPage(false, QStringLiteral("q"));
+    QVERIFY(other);
+    w.designPagesWidget()->setCurrentIndex(0);
+    const QPoint corner(5, 5);
+    QVERIFY(showsColourAt(page, corner, Qt::white, QStringLiteral("background-before")));
+    w.commitDesignPages(false);
+    w.masterList()->selectKey(group);
+    QVERIFY(w.catalog().isCurrentGroup(group));
+
+    const QColor chosen(30, 90, 160);
+    if (picture) {
+        const QString file = m_files->filePath("background.png");
+        QVERIFY(writePicture(file, QSize(640, 360), chosen));
+        chooseInNextFileDialog(file);
+        actionButton(w, QStringLiteral("背景图"))->click();
+        QCOMPARE(w.scheme()->page(0)->backgroundPixmap.size(), QSize(640, 360));
+    } else {
+        acceptNextDialog(
+            [chosen](QWidget *dialog) { qobject_cast<ColorDialog *>(dialog)->setColor(chosen); });
+        actionButton(w, QStringLiteral("背景色"))->click();
+    }
+    if (group == 1) {
+        QCOMPARE(w.scheme()->canvas()->backgroundColor, chosen);
+        QVERIFY(showsColourAt(w.canvasLabel(), corner, chosen, QStringLiteral("canvas-colour")));
+        // Every page takes the canvas colour.
+        w.masterList()->selectKey(5);
+        QVERIFY(showsColourAt(page, corner, chosen, QStringLiteral("page-from-canvas")));
+        w.designPagesWidget()->setCurrentIndex(1);
+        QVERIFY(showsColourAt(other, corner, chosen, QStringLiteral("other-from-canvas")));
+        return;
+    }
+    if (!picture)
+        QCOMPARE(w.scheme()->page(0)->backgroundColor, chosen);
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
+    QVERIFY(showsColourAt(page, QPoint(640, 360), chosen, QStringLiteral("page-background")));
+    // Only that page.
+    w.designPagesWidget()->setCurrentIndex(1);
+    QVERIFY(showsColourAt(other, corner, Qt::white, QStringLiteral("other-page-background")));
+    QCOMPARE(w.designPagesWidget()->tabText(1), QStringLiteral("q"));
+}
+
+void TestCreatorDesign::groupFollowsPage()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    cancelNextFileDialog();
+    w.masterList()->selectKey(2);
+    QTRY_COMPARE(w.designPagesWidget()->count(), 1);
+    auto *view = qobject_cast<ZorbWidget *>(w.currentDesignPage());
+    QVERIFY(view);
+    QWidget *picturePage = addPage(false, QStringLiteral("p"));
+    QVERIFY(picturePage);
+    acceptNextDialog();
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    const auto keyNow = [&w] { return w.masterList()->keyOf(w.masterList()->currentIndex()); };
+
+    // Back on the model page its own group returns: model interaction, the buttons hidden.
+    w.designPagesWidget()->setCurrentIndex(0);
+    QCOMPARE(keyNow(), 2);
+    QVERIFY(w.catalog().isCurrentGroup(2));
+    QCOMPARE(view->interactionMode(), ZorbWidget::InteractionMode::Interactive);
+    const QList<QPushButton *> onModel = componentsOf<QPushButton>(view, PageObjects::DesignButton);
+    QCOMPARE(onModel.size(), 1);
+    QVERIFY(onModel.first()->isHidden());
+
+    // Another group shows them and stills the model.
+    w.masterList()->selectKey(4);
+    QVERIFY(w.catalog().isCurrentGroup(4));
+    QVERIFY(!onModel.first()->isHidden());
+    QCOMPARE(view->interactionMode(), ZorbWidget::InteractionMode::Still);
+    QPlainTextEdit *box = addTextAt(QRect(20, 20, 100, 40));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(MainWindow::selectionOf(view)->isSelected(box));
+
+    w.designPagesWidget()->setCurrentIndex(1);
+    QCOMPARE(keyNow(), 5);
+    QVERIFY(w.catalog().isCurrentGroup(5));
+    QVERIFY(actionButton(w, QStringLiteral("主题图片")));
+
+    w.designPagesWidget()->setCurrentIndex(0);
+    QCOMPARE(keyNow(), 4);
+    QVERIFY(!box->isHidden());
+
+    // Group 2 again hides the text box too and drops it from the selection.
+    w.masterList()->selectKey(2);
+    QVERIFY(box->isHidden());
+    QVERIFY(onModel.first()->isHidden());
+    QVERIFY(!MainWindow::selectionOf(view)->isSelected(box));
+    QCOMPARE(w.scheme()->pageCount(), 2);
+}
+
+void TestCreatorDesign::newModelPageHidesButtons()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    QVERIFY(addPage(false, QStringLiteral("p")));
+    acceptNextDialog();
+    actionButton(w, QStringLiteral("控制按钮"))->click();
+    cancelNextFileDialog();
+    w.masterList()->selectKey(2);
+    QTRY_COMPARE(w.designPagesWidget()->count(), 2);
+    auto *view = qobject_cast<ZorbWidget *>(w.currentDesignPage());
+    QVERIFY(view);
+    QCOMPARE(view->interactionMode(), ZorbWidget::InteractionMode::Interactive);
+    const QList<QPushButton *> buttons = componentsOf<QPushButton>(view, PageObjects::DesignButton);
+    QCOMPARE(buttons.size(), 1);
+    QVERIFY(buttons.first()->isHidden());
+}
+
+void TestCreatorDesign::dragTwoBoxesToLeftBorder()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QPlainTextEdit *a = addTextAt(QRect(300, 100, 100, 40));
+    QPlainTextEdit *b = addTextAt(QRect(500, 100, 100, 40));
+    QPlainTextEdit *c = addTextAt(QRect(300, 600, 100, 40));
+    dragBand(page, QPoint(250, 50), QPoint(700, 200));
+    Selection *selection = MainWindow::selectionOf(page);
+    QCOMPARE(selection->selectedWidgets().size(), 2);
+    QCOMPARE(selection->current(), b);
+    w.commitDesignPages(false);
+
+    const QPoint grip(10, 10);
+    const QPoint grabbed = page->mapFromGlobal(b->viewport()->mapToGlobal(grip));
+    QTest::mousePress(b->viewport(), Qt::LeftButton, {}, grip);
+    // The drag runs its own loop: the drop comes from inside it, then Escape ends it.
+    bool hiddenWhileDragged = false;
+    bool dropped = false;
+    // A timer of this scope: should no drag start, it must not fire in a later case.
+    QTimer dropper;
+    dropper.setSingleShot(true);
+    connect(&dropper, &QTimer::timeout, page, [&] {
+        auto *drag = page->findChild<QDrag *>();
+        if (!drag) {
+            qWarning("no drag in progress");
+            return;
+        }
+        hiddenWhileDragged = a->isHidden() && b->isHidden() && !c->isHidden();
+        // 400 pixels further left than the grip: the union would start at x = -100.
+        QDropEvent drop(QPointF(grabbed - QPoint(400, 0)), Qt::MoveAction, drag->mimeData(),
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &drop);
+        dropped = drop.isAccepted();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(page, &escape);
+    });
+    dropper.start(100);
+    const QPoint further = grip + QPoint(QApplication::startDragDistance() + 5, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(further),
+                     QPointF(b->viewport()->mapToGlobal(further)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(b->viewport(), &move);
+    QVERIFY(dropped);
+    QVERIFY(hiddenWhileDragged);
+    QCOMPARE(a->pos(), QPoint(0, 100));
+    QCOMPARE(b->pos(), QPoint(200, 100));
+    QCOMPARE(c->pos(), QPoint(300, 600));
+    QVERIFY(a->isVisible() && b->isVisible());
+    QCOMPARE(selection->selectedWidgets().size(), 2);
+    QCOMPARE(selection->current(), b);
+    QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
+}
+
+void TestCreatorDesign::discardAfterDeletingPages()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1280, 720, 16, 9);
+    QVERIFY(addPage(false, QStringLiteral("saved")));
+    const QString first = m_files->filePath("first.png");
+    QVERIFY(writePicture(first, QSize(100, 100)));
+    chooseInNextFileDialog(first);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    w.commitDesignPages(false);
+    const QString project = m_files->filePath("project/show.lmra");
+    QVERIFY(QDir().mkpath(m_files->filePath("project")));
+    QVERIFY(w.scheme()->saveAs(project));
+    const QString savedCopy = w.scheme()->folderPath(w.scheme()->page(0)->media.first().file);
+    QVERIFY(QFileInfo::exists(savedCopy));
+
+    QVERIFY(addPage(false, QStringLiteral("new")));
+    const QString second = m_files->filePath("second.png");
+    QVERIFY(writePicture(second, QSize(100, 100), Qt::blue));
+    chooseInNextFileDialog(second);
+    actionButton(w, QStringLiteral("主题图片"))->click();
+    const QString newCopy = w.scheme()->folderPath(w.scheme()->page(1)->media.first().file);
+    QVERIFY(QFileInfo::exists(newCopy));
+
+    QString question;
+    for (int i = 0; i < 2; ++i) {
+        answerNextMessage(&question);
+        emit w.designPagesWidget()->tabCloseRequested(0);
+    }
+    QCOMPARE(w.scheme()->pageCount(), 0);
+    QVERIFY(w.scheme()->obsoleteFiles().contains(savedCopy));
+    QVERIFY(w.scheme()->obsoleteFiles().contains(newCopy));
+
+    // Discarding keeps what the saved project names and drops the copy made since.
+    w.closeProject();
+    QVERIFY(QFileInfo::exists(savedCopy));
+    QVERIFY(!QFileInfo::exists(newCopy));
+    QVERIFY(w.loadProject(project));
+    QCOMPARE(w.scheme()->pageCount(), 1);
+    QWidget *page = w.currentDesignPage();
+    QVERIFY(page);
+    auto *label = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
+    QVERIFY(label);
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(100, 100));
 }
 
 int main(int argc, char *argv[])

@@ -37,6 +37,8 @@ private slots:
     void canvasStep();
     void pictureRatio_data();
     void pictureRatio();
+    void dropPosition_data();
+    void dropPosition();
     void randomComponentPosition();
 };
 
@@ -556,6 +558,42 @@ void TestLayoutRules::pictureRatio()
     QCOMPARE(tips, mismatch ? base + QStringLiteral("  ***当前选择背景图片与画布比例不一致，"
                                                     "将导致一定的图像显示失真***")
                             : base);
+}
+
+void TestLayoutRules::dropPosition_data()
+{
+    QTest::addColumn<QRect>("group");
+    QTest::addColumn<QPoint>("grabbed");
+    QTest::addColumn<QPoint>("drop");
+    QTest::addColumn<QPoint>("expected");
+    // Two 100 x 40 boxes at x = 50 and 300, grabbed 10 pixels into the second one.
+    const QRect two(50, 100, 350, 40);
+    const QPoint grip(310, 110);
+    QTest::newRow("inside the page") << two << grip << QPoint(700, 500) << QPoint(440, 490);
+    QTest::newRow("dropped where it was grabbed") << two << grip << grip << two.topLeft();
+    QTest::newRow("toward the left border") << two << grip << QPoint(100, 110) << QPoint(0, 100);
+    QTest::newRow("just inside the left border")
+        << two << grip << QPoint(260, 110) << QPoint(0, 100);
+    QTest::newRow("toward the top border") << two << grip << QPoint(700, 5) << QPoint(440, 0);
+    QTest::newRow("toward the right border")
+        << two << grip << QPoint(1919, 110) << QPoint(1920 - 350, 100);
+    QTest::newRow("toward the bottom border")
+        << two << grip << QPoint(500, 1079) << QPoint(240, 1080 - 40);
+    QTest::newRow("into the bottom-right corner")
+        << two << grip << QPoint(1919, 1079) << QPoint(1570, 1040);
+    QTest::newRow("group wider than the page")
+        << QRect(0, 100, 2000, 40) << QPoint(100, 110) << QPoint(900, 300) << QPoint(0, 290);
+    QTest::newRow("group taller than the page dropped high")
+        << QRect(100, 0, 50, 1200) << QPoint(110, 10) << QPoint(300, -50) << QPoint(290, 0);
+}
+
+void TestLayoutRules::dropPosition()
+{
+    QFETCH(QRect, group);
+    QFETCH(QPoint, grabbed);
+    QFETCH(QPoint, drop);
+    QFETCH(QPoint, expected);
+    QCOMPARE(layoutrules::dropPosition(group, drop, grabbed, QSize(1920, 1080)), expected);
 }
 
 void TestLayoutRules::randomComponentPosition()
