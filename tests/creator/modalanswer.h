@@ -121,8 +121,11 @@ inline void answerMessage(QString *text, const QString &button = QStringLiteral(
                 static_cast<FramelessDialog *>(w)->onCancel();
             return;
         }
+        // The first button reads "确定" alone and "是" beside "否"; both are the same answer.
+        const bool yes = button == QStringLiteral("确定") || button == QStringLiteral("是");
         for (QPushButton *b : w->findChildren<QPushButton *>())
-            if (b->text() == button) {
+            if (b->text() == button || (yes && (b->text() == QStringLiteral("确定") ||
+                                                b->text() == QStringLiteral("是")))) {
                 b->click();
                 return;
             }

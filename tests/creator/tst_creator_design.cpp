@@ -1,6 +1,8 @@
 // Building a presentation in the designer's real window: pages of the three kinds, the
 // navigation groups, components, selection with mouse and keys, alignment, copy and paste,
 // deleting pages, canvas steps; and what ends up in the document the player reads.
+#include "modalanswer.h"
+
 #include "creator/designpagedata.h"
 #include "creator/mainwindow.h"
 #include "creator/masterlistview.h"
@@ -41,115 +43,9 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace modalanswer;
+
 namespace {
-
-// Runs act on the next modal dialog or popup menu of that class that opens, from inside its
-// own event loop.
-void onNextModal(const char *className, const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    const QDeadlineTimer deadline(20000);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, deadline, className] {
-        QWidget *w = QApplication::activePopupWidget();
-        if (!w)
-            w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->inherits(className)) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        } else if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("no dialog or menu opened");
-        }
-    });
-    timer->start();
-}
-
-void chooseInNextFileDialog(const QString &path)
-{
-    onNextModal("QFileDialog", [path](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog) {
-            qWarning("expected a file dialog, got %s", w->metaObject()->className());
-            w->close();
-            return;
-        }
-        // Typed into the name field, as a user does: a selection made before the dialog
-        // has read its folder would be dropped.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (name)
-            name->setText(path);
-        else
-            dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-        if (dialog->isVisible()) {
-            qWarning("the file dialog did not take %s", qPrintable(path));
-            dialog->reject();
-        }
-    });
-}
-
-void cancelNextFileDialog()
-{
-    onNextModal("QFileDialog", [](QWidget *w) {
-        if (auto *dialog = qobject_cast<QDialog *>(w))
-            dialog->reject();
-    });
-}
-
-// Presses the dialog's OK button ("okBtn") after prepare has filled it in.
-void acceptNextDialog(const std::function<void(QWidget *)> &prepare = {})
-{
-    onNextModal("FramelessDialog", [prepare](QWidget *w) {
-        if (prepare)
-            prepare(w);
-        if (auto *ok = w->findChild<QPushButton *>(QStringLiteral("okBtn")))
-            ok->click();
-        else
-            qWarning("dialog %s has no OK button", qPrintable(w->objectName()));
-    });
-}
-
-// Remembers the text of the next message box and answers it with its first button.
-void answerNextMessage(QString *text)
-{
-    onNextModal("CustomMessageBox", [text](QWidget *w) {
-        QStringList texts;
-        for (QLabel *label : w->findChildren<QLabel *>())
-            texts << label->text();
-        *text = texts.join(QLatin1Char('|'));
-        const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
-        for (QPushButton *button : buttons)
-            if (button->text() == QStringLiteral("确定") ||
-                button->text() == QStringLiteral("是")) {
-                button->click();
-                return;
-            }
-        if (auto *dialog = qobject_cast<QDialog *>(w))
-            dialog->accept();
-    });
-}
-
-void triggerInNextMenu(const QString &entry)
-{
-    onNextModal("QMenu", [entry](QWidget *w) {
-        auto *menu = qobject_cast<QMenu *>(w);
-        if (!menu) {
-            qWarning("expected a menu");
-            return;
-        }
-        for (QAction *action : menu->actions())
-            if (action->text() == entry) {
-                menu->close();
-                action->trigger();
-                return;
-            }
-        qWarning("no menu entry %s", qPrintable(entry));
-        menu->close();
-    });
-}
 
 bool writePicture(const QString &path, QSize size, QColor color = Qt::red)
 {
@@ -212,7 +108,7 @@ template <class T = QWidget> QList<T *> componentsOf(QWidget *page, const char *
 // Opens a component's context menu and chooses entry in it.
 void chooseInMenu(QWidget *component, const QString &entry)
 {
-    triggerInNextMenu(entry);
+    triggerMenuEntry(entry);
     emit component->customContextMenuRequested(QPoint(5, 5));
 }
 
@@ -308,6 +204,7 @@ void TestCreatorDesign::init()
 
 void TestCreatorDesign::cleanup()
 {
+    cancelPending();
     if (m_window) {
         if (m_window->isProjectOpen())
             m_window->closeProject();
@@ -328,7 +225,7 @@ QWidget *TestCreatorDesign::addPage(bool video, const QString &name)
 {
     MainWindow &w = *m_window;
     const int before = w.designPagesWidget()->count();
-    acceptNextDialog([video, name](QWidget *dialog) {
+    acceptDialog([video, name](QWidget *dialog) {
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
         edit->setText(name);
         if (video)
@@ -374,12 +271,12 @@ void TestCreatorDesign::newProjectShowsCanvas()
     // A canvas picture off the ratio by more than two pixels is pointed out.
     const QString off = m_files->filePath("off.png");
     QVERIFY(writePicture(off, QSize(1920, 1083)));
-    chooseInNextFileDialog(off);
+    chooseFile(off);
     actionButton(w, QStringLiteral("背景图"))->click();
     QVERIFY(w.canvasTips()->text().contains(QStringLiteral("比例不一致")));
     const QString fits = m_files->filePath("fits.png");
     QVERIFY(writePicture(fits, QSize(1920, 1082)));
-    chooseInNextFileDialog(fits);
+    chooseFile(fits);
     actionButton(w, QStringLiteral("背景图"))->click();
     QCOMPARE(w.canvasTips()->text(), QStringLiteral("比例 16:9 大小 1920,1080"));
 }
@@ -449,7 +346,7 @@ void TestCreatorDesign::canvasDialogRescales()
     QVERIFY(page);
     QPlainTextEdit *box = addTextAt(QRect(301, 301, 100, 40));
     w.masterList()->selectKey(1);
-    onNextModal("CanvasSetup", [chosen](QWidget *dialog) {
+    onNext("CanvasSetup", [chosen](QWidget *dialog) {
         qobject_cast<CanvasSetup *>(dialog)->setCanvas(chosen.width(), chosen.height(), 16, 9);
         dialog->findChild<QPushButton *>(QStringLiteral("okBtn"))->click();
         // A refused size keeps the dialog open; close it rather than wait forever.
@@ -475,7 +372,7 @@ void TestCreatorDesign::modelEditingWithoutModelPageCreatesOne()
     w.startNewProject(1280, 720, 16, 9);
     const QString cube = m_files->filePath("cube.obj");
     QVERIFY(writeCube(cube));
-    chooseInNextFileDialog(cube);
+    chooseFile(cube);
     w.masterList()->selectKey(3);
     QTRY_COMPARE(w.designPagesWidget()->count(), 1);
     // "模型编辑" without a model page went to "模型导入", which made the page.
@@ -505,7 +402,7 @@ void TestCreatorDesign::cancelledModelChoiceLeavesEmptyPage()
 {
     MainWindow &w = *m_window;
     w.startNewProject(1280, 720, 16, 9);
-    cancelNextFileDialog();
+    cancelFile();
     w.masterList()->selectKey(2);
     QTRY_COMPARE(w.designPagesWidget()->count(), 1);
     QCOMPARE(w.scheme()->pageCount(), 1);
@@ -538,7 +435,7 @@ void TestCreatorDesign::picturePageFitsPicture()
     QVERIFY(actionButton(w, QStringLiteral("主题图片")));
     const QString file = m_files->filePath("picture.png");
     QVERIFY(writePicture(file, picture));
-    chooseInNextFileDialog(file);
+    chooseFile(file);
     actionButton(w, QStringLiteral("主题图片"))->click();
     auto *shown = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
     QVERIFY(shown);
@@ -588,8 +485,8 @@ void TestCreatorDesign::failedImportChangesNothing()
         file.write("this is text, not a picture, a video or a sound");
     }
     QString message;
-    chooseInNextFileDialog(path);
-    answerNextMessage(&message);
+    chooseFile(path);
+    answerMessage(&message);
     actionButton(w, action)->click();
     QTRY_VERIFY(!message.isEmpty());
     QVERIFY2(message.contains(fileName), qPrintable(message));
@@ -615,7 +512,7 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     QVERIFY(writeVideo(video));
 
     // A model page.
-    chooseInNextFileDialog(cube);
+    chooseFile(cube);
     w.masterList()->selectKey(2);
     QTRY_COMPARE(w.designPagesWidget()->count(), 1);
 
@@ -623,7 +520,7 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     QWidget *picturePage = addPage(false, QStringLiteral("图片页"));
     QVERIFY(picturePage);
     QCOMPARE(w.designPagesWidget()->count(), 2);
-    chooseInNextFileDialog(picture);
+    chooseFile(picture);
     actionButton(w, QStringLiteral("主题图片"))->click();
     actionButton(w, QStringLiteral("添加文字"))->click();
     QList<QPlainTextEdit *> texts =
@@ -634,12 +531,12 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     QCOMPARE(text->size(), QSize(200, 50));
     QCOMPARE(text->toPlainText(), QStringLiteral("添加文字"));
     text->move(500, 700);
-    chooseInNextFileDialog(voice);
+    chooseFile(voice);
     actionButton(w, QStringLiteral("配置音频"))->click();
     auto *dubbing = findDirectChild<QWidget>(picturePage, PageObjects::DesignDubbingButton);
     QVERIFY(dubbing);
     QCOMPARE(dubbing->geometry(), QRect(0, (1080 - 56) / 2, 80, 56));
-    acceptNextDialog();
+    acceptDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
     QList<QPushButton *> buttons =
         componentsOf<QPushButton>(picturePage, PageObjects::DesignButton);
@@ -662,7 +559,7 @@ void TestCreatorDesign::scriptedSessionReachesDocumentAndPlayer()
     QWidget *videoPage = addPage(true, QStringLiteral("视频页"));
     QVERIFY(videoPage);
     QVERIFY(actionButton(w, QStringLiteral("主题视频")));
-    chooseInNextFileDialog(video);
+    chooseFile(video);
     actionButton(w, QStringLiteral("主题视频"))->click();
     auto *placeholder = findDirectChild<QLabel>(videoPage, PageObjects::DesignVideo);
     QVERIFY(placeholder);
@@ -909,9 +806,9 @@ void TestCreatorDesign::deletingPageRemovesItsButtons()
     QVERIFY(first);
     const QString picture = m_files->filePath("picture.png");
     QVERIFY(writePicture(picture, QSize(100, 100)));
-    chooseInNextFileDialog(picture);
+    chooseFile(picture);
     actionButton(w, QStringLiteral("主题图片"))->click();
-    acceptNextDialog();
+    acceptDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
     QWidget *second = addPage(false, QStringLiteral("b"));
     QVERIFY(second);
@@ -919,7 +816,7 @@ void TestCreatorDesign::deletingPageRemovesItsButtons()
     const QString copy = w.scheme()->folderPath(w.scheme()->page(0)->media.first().file);
 
     // Refusing the question keeps the page.
-    onNextModal("CustomMessageBox", [](QWidget *box) {
+    onNext("CustomMessageBox", [](QWidget *box) {
         for (QPushButton *b : box->findChildren<QPushButton *>())
             if (b->text() == QStringLiteral("取消"))
                 b->click();
@@ -928,7 +825,7 @@ void TestCreatorDesign::deletingPageRemovesItsButtons()
     QCOMPARE(w.designPagesWidget()->count(), 2);
 
     QString question;
-    answerNextMessage(&question);
+    answerMessage(&question);
     emit w.designPagesWidget()->tabCloseRequested(0);
     QVERIFY(question.contains(QStringLiteral("确认要删除该设计页面吗？")));
     QCOMPARE(w.designPagesWidget()->count(), 1);
@@ -938,7 +835,7 @@ void TestCreatorDesign::deletingPageRemovesItsButtons()
     QVERIFY(w.scheme()->obsoleteFiles().contains(copy));
 
     // Deleting the last page goes back to the canvas settings.
-    answerNextMessage(&question);
+    answerMessage(&question);
     emit w.designPagesWidget()->tabCloseRequested(0);
     QCOMPARE(w.designPagesWidget()->count(), 0);
     QCOMPARE(w.masterList()->keyOf(w.masterList()->currentIndex()), 1);
@@ -976,7 +873,7 @@ void TestCreatorDesign::rescaleTakesButtonsFromDocument()
     QVERIFY(a);
     QWidget *b = addPage(false, QStringLiteral("b"));
     QVERIFY(b);
-    acceptNextDialog([](QWidget *dialog) {
+    acceptDialog([](QWidget *dialog) {
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
         if (name)
             name->setText(QStringLiteral("去B页"));
@@ -1023,7 +920,7 @@ void TestCreatorDesign::rescaleMovesEveryCopyOnce()
     // Each page has its button, and each shows both.
     for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")}) {
         QVERIFY(addPage(false, name));
-        acceptNextDialog();
+        acceptDialog();
         actionButton(w, QStringLiteral("控制按钮"))->click();
     }
     w.designPagesWidget()->setCurrentIndex(0);
@@ -1061,7 +958,7 @@ void TestCreatorDesign::missingModelShowsMessageAndPageStaysUsable()
         QVERIFY(doc.save());
     }
     QString message;
-    answerNextMessage(&message);
+    answerMessage(&message);
     QVERIFY(w.loadProject(project));
     QTRY_VERIFY(!message.isEmpty());
     QVERIFY2(message.contains(QStringLiteral("lost.obj")), qPrintable(message));
@@ -1100,7 +997,7 @@ void TestCreatorDesign::oldOpenGlShowsMessageAndPageStaysUsable()
     MainWindow &w = *m_window;
     w.startNewProject(1280, 720, 16, 9);
     QString message;
-    answerNextMessage(&message);
+    answerMessage(&message);
     w.masterList()->selectKey(2);
     QTRY_COMPARE(w.designPagesWidget()->count(), 1);
     QTRY_VERIFY(!message.isEmpty());
@@ -1126,18 +1023,18 @@ void TestCreatorDesign::videoPlayTest()
     QVERIFY(writeVideo(video));
     QWidget *page = addPage(true, QStringLiteral("v"));
     QVERIFY(page);
-    chooseInNextFileDialog(video);
+    chooseFile(video);
     actionButton(w, QStringLiteral("主题视频"))->click();
     auto *placeholder = findDirectChild<QLabel>(page, PageObjects::DesignVideo);
     QVERIFY(placeholder);
 
     // "调整大小为16:9" keeps the width.
     placeholder->resize(500, 300);
-    triggerInNextMenu(QStringLiteral("调整大小为16:9"));
+    triggerMenuEntry(QStringLiteral("调整大小为16:9"));
     emit placeholder->customContextMenuRequested(QPoint(5, 5));
     QCOMPARE(placeholder->size(), QSize(500, 281));
 
-    triggerInNextMenu(QStringLiteral("播放测试"));
+    triggerMenuEntry(QStringLiteral("播放测试"));
     emit placeholder->customContextMenuRequested(QPoint(5, 5));
     AppearPlayer *pane = w.videoPane()->pane();
     QVERIFY(pane);
@@ -1152,17 +1049,17 @@ void TestCreatorDesign::videoPlayTest()
 
     // Deleting the page the pane plays on, the last one, leaves the pane to the window.
     QString question;
-    answerNextMessage(&question);
+    answerMessage(&question);
     emit w.designPagesWidget()->tabCloseRequested(1);
     QCOMPARE(w.designPagesWidget()->count(), 1);
     QCOMPARE(w.currentDesignPage(), page);
-    triggerInNextMenu(QStringLiteral("播放测试"));
+    triggerMenuEntry(QStringLiteral("播放测试"));
     emit placeholder->customContextMenuRequested(QPoint(5, 5));
     QCOMPARE(pane->parentWidget(), page);
     QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 20000);
     const QPointer<QWidget> gone(page);
     const QPointer<AppearPlayer> kept(pane);
-    answerNextMessage(&question);
+    answerMessage(&question);
     emit w.designPagesWidget()->tabCloseRequested(0);
     QCOMPARE(w.designPagesWidget()->count(), 0);
     QTRY_VERIFY(!gone);
@@ -1180,7 +1077,7 @@ void TestCreatorDesign::textColourWithoutTextBox()
     QVERIFY(page);
     const QString file = m_files->filePath("picture.png");
     QVERIFY(writePicture(file, QSize(800, 200)));
-    chooseInNextFileDialog(file);
+    chooseFile(file);
     actionButton(w, QStringLiteral("主题图片"))->click();
     auto *picture = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
     QVERIFY(picture);
@@ -1191,7 +1088,7 @@ void TestCreatorDesign::textColourWithoutTextBox()
     QCOMPARE(MainWindow::selectionOf(page)->current(), picture);
 
     const QColor chosen(10, 200, 30);
-    acceptNextDialog(
+    acceptDialog(
         [chosen](QWidget *dialog) { qobject_cast<ColorDialog *>(dialog)->setColor(chosen); });
     actionButton(w, QStringLiteral("文字颜色"))->click();
     QCOMPARE(w.defaultTextColor(), chosen);
@@ -1227,7 +1124,7 @@ void TestCreatorDesign::fontAndColourOfSelection()
     QVERIFY(page);
     QWidget *target = nullptr;
     if (button) {
-        acceptNextDialog();
+        acceptDialog();
         actionButton(w, QStringLiteral("控制按钮"))->click();
         const QList<QPushButton *> buttons =
             componentsOf<QPushButton>(page, PageObjects::DesignButton);
@@ -1247,7 +1144,7 @@ void TestCreatorDesign::fontAndColourOfSelection()
     QFont chosenFont(QStringLiteral("NoSuchFamilyForTests"), 31);
     chosenFont.setUnderline(true);
     const QColor chosenColour(200, 30, 40);
-    acceptNextDialog([&](QWidget *dialog) {
+    acceptDialog([&](QWidget *dialog) {
         if (font)
             qobject_cast<FontDialog *>(dialog)->setCurrentFont(chosenFont);
         else
@@ -1283,7 +1180,7 @@ void TestCreatorDesign::pictureMenu()
     QVERIFY(page);
     const QString file = m_files->filePath("picture.png");
     QVERIFY(writePicture(file, QSize(800, 200)));
-    chooseInNextFileDialog(file);
+    chooseFile(file);
     actionButton(w, QStringLiteral("主题图片"))->click();
     auto *picture = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
     QVERIFY(picture);
@@ -1299,7 +1196,7 @@ void TestCreatorDesign::pictureMenu()
     QVERIFY(stackedBelow(picture, box));
     QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
 
-    acceptNextDialog([](QWidget *dialog) {
+    acceptDialog([](QWidget *dialog) {
         auto *adjust = qobject_cast<AdjustGeometry *>(dialog);
         QCOMPARE(adjust->componentGeometry(), QRect(384, 396, 1152, 288));
         adjust->setComponentGeometry(QRect(100, 120, 400, 300));
@@ -1323,7 +1220,7 @@ void TestCreatorDesign::pictureMenu()
     // Another picture right away gets a label of its own, which stays.
     const QString tall = m_files->filePath("tall.png");
     QVERIFY(writePicture(tall, QSize(200, 800)));
-    chooseInNextFileDialog(tall);
+    chooseFile(tall);
     actionButton(w, QStringLiteral("主题图片"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<QLabel *> labels = componentsOf<QLabel>(page, PageObjects::DesignMedia);
@@ -1341,7 +1238,7 @@ void TestCreatorDesign::dubbingMenuAndAgain()
     QVERIFY(page);
     const QString voice = m_files->filePath("voice.wav");
     QVERIFY(writeWave(voice));
-    chooseInNextFileDialog(voice);
+    chooseFile(voice);
     actionButton(w, QStringLiteral("配置音频"))->click();
     auto *dubbing = findDirectChild<QWidget>(page, PageObjects::DesignDubbingButton);
     QVERIFY(dubbing);
@@ -1352,7 +1249,7 @@ void TestCreatorDesign::dubbingMenuAndAgain()
     QVERIFY(!w.scheme()->page(0)->hasDubbing);
     QVERIFY(componentsOf(page, PageObjects::DesignDubbingButton).isEmpty());
 
-    chooseInNextFileDialog(voice);
+    chooseFile(voice);
     actionButton(w, QStringLiteral("配置音频"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<QWidget *> again = componentsOf(page, PageObjects::DesignDubbingButton);
@@ -1368,11 +1265,11 @@ void TestCreatorDesign::controlButtonMenuRemovesItEverywhere()
     w.startNewProject(1920, 1080, 16, 9);
     QWidget *a = addPage(false, QStringLiteral("a"));
     QVERIFY(a);
-    acceptNextDialog();
+    acceptDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
     QWidget *b = addPage(false, QStringLiteral("b"));
     QVERIFY(b);
-    acceptNextDialog();
+    acceptDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
     // Each page shows both buttons.
     w.designPagesWidget()->setCurrentIndex(0);
@@ -1408,7 +1305,7 @@ void TestCreatorDesign::sameSizeKeepsOtherKinds()
     w.startNewProject(1920, 1080, 16, 9);
     QWidget *page = addPage(false, QStringLiteral("p"));
     QVERIFY(page);
-    acceptNextDialog();
+    acceptDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
     QList<QPushButton *> buttons = componentsOf<QPushButton>(page, PageObjects::DesignButton);
     QCOMPARE(buttons.size(), 1);
@@ -1458,11 +1355,11 @@ void TestCreatorDesign::backgrounds()
     if (picture) {
         const QString file = m_files->filePath("background.png");
         QVERIFY(writePicture(file, QSize(640, 360), chosen));
-        chooseInNextFileDialog(file);
+        chooseFile(file);
         actionButton(w, QStringLiteral("背景图"))->click();
         QCOMPARE(w.scheme()->page(0)->backgroundPixmap.size(), QSize(640, 360));
     } else {
-        acceptNextDialog(
+        acceptDialog(
             [chosen](QWidget *dialog) { qobject_cast<ColorDialog *>(dialog)->setColor(chosen); });
         actionButton(w, QStringLiteral("背景色"))->click();
     }
@@ -1490,14 +1387,14 @@ void TestCreatorDesign::groupFollowsPage()
 {
     MainWindow &w = *m_window;
     w.startNewProject(1280, 720, 16, 9);
-    cancelNextFileDialog();
+    cancelFile();
     w.masterList()->selectKey(2);
     QTRY_COMPARE(w.designPagesWidget()->count(), 1);
     auto *view = qobject_cast<ZorbWidget *>(w.currentDesignPage());
     QVERIFY(view);
     QWidget *picturePage = addPage(false, QStringLiteral("p"));
     QVERIFY(picturePage);
-    acceptNextDialog();
+    acceptDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
     const auto keyNow = [&w] { return w.masterList()->keyOf(w.masterList()->currentIndex()); };
 
@@ -1541,9 +1438,9 @@ void TestCreatorDesign::newModelPageHidesButtons()
     MainWindow &w = *m_window;
     w.startNewProject(1280, 720, 16, 9);
     QVERIFY(addPage(false, QStringLiteral("p")));
-    acceptNextDialog();
+    acceptDialog();
     actionButton(w, QStringLiteral("控制按钮"))->click();
-    cancelNextFileDialog();
+    cancelFile();
     w.masterList()->selectKey(2);
     QTRY_COMPARE(w.designPagesWidget()->count(), 2);
     auto *view = qobject_cast<ZorbWidget *>(w.currentDesignPage());
@@ -1617,7 +1514,7 @@ void TestCreatorDesign::discardAfterDeletingPages()
     QVERIFY(addPage(false, QStringLiteral("saved")));
     const QString first = m_files->filePath("first.png");
     QVERIFY(writePicture(first, QSize(100, 100)));
-    chooseInNextFileDialog(first);
+    chooseFile(first);
     actionButton(w, QStringLiteral("主题图片"))->click();
     w.commitDesignPages(false);
     const QString project = m_files->filePath("project/show.lmra");
@@ -1629,14 +1526,14 @@ void TestCreatorDesign::discardAfterDeletingPages()
     QVERIFY(addPage(false, QStringLiteral("new")));
     const QString second = m_files->filePath("second.png");
     QVERIFY(writePicture(second, QSize(100, 100), Qt::blue));
-    chooseInNextFileDialog(second);
+    chooseFile(second);
     actionButton(w, QStringLiteral("主题图片"))->click();
     const QString newCopy = w.scheme()->folderPath(w.scheme()->page(1)->media.first().file);
     QVERIFY(QFileInfo::exists(newCopy));
 
     QString question;
     for (int i = 0; i < 2; ++i) {
-        answerNextMessage(&question);
+        answerMessage(&question);
         emit w.designPagesWidget()->tabCloseRequested(0);
     }
     QCOMPARE(w.scheme()->pageCount(), 0);
