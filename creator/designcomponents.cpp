@@ -111,6 +111,12 @@ bool MainWindow::importing(const std::function<bool()> &import)
     return import();
 }
 
+QString MainWindow::chooseModelFile()
+{
+    return chooseFile(QStringLiteral("选择导入三维模型文件"),
+                      QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
+}
+
 void MainWindow::reportImportFailure(const QString &path, const QString &what)
 {
     if (m_scheme && m_scheme->lastImportCancelled())
@@ -787,9 +793,7 @@ void MainWindow::onReplaceZorbAct(QToolButton *button)
     RenderPage *page = currentPage();
     if (!view || !page)
         return;
-    const QString file =
-        chooseFile(QStringLiteral("选择导入三维模型文件"),
-                   QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
+    const QString file = chooseModelFile();
     if (file.isEmpty())
         return;
     if (page->button.id != 0 && page->button.visible)

@@ -609,9 +609,7 @@ void MainWindow::chooseModelFor(ZorbWidget *view, RenderPage *page)
                         CustomMessageBox::Critical, QMessageBox::Ok);
         return;
     }
-    const QString file =
-        chooseFile(QStringLiteral("选择导入三维模型文件"),
-                   QStringLiteral("三维模型(*.stl *.obj *.fbx *.glb *.gltf *.ply)"));
+    const QString file = chooseModelFile();
     if (file.isEmpty())
         return;
     if (!view->loadModel(file)) {

@@ -231,6 +231,7 @@ private:
     QLabel *ensureVideoPlaceholder(QWidget *designPage);
     void showPicture(QWidget *designPage, QLabel *label, const QPixmap &picture);
     QString chooseFile(const QString &title, const QString &filter);
+    QString chooseModelFile();
     bool importing(const std::function<bool()> &import);
     void reportImportFailure(const QString &path, const QString &what);
     void reportUnplayable(const QString &path, const QString &what, const QString &reason);

@@ -185,6 +185,9 @@ private:
     // A picture page (or video page) through the "添加功能" group and the page dialog.
     QWidget *addPage(bool video, const QString &name);
     QPlainTextEdit *addTextAt(const QRect &geometry);
+    // Chooses a new picture of that size for the page through "主题图片"; its label, or null.
+    QLabel *placePicture(QWidget *page, QSize size, const QString &name = "picture.png",
+                         QColor colour = Qt::red);
 
     std::unique_ptr<QTemporaryDir> m_files;
     std::unique_ptr<MainWindow> m_window;
@@ -250,6 +253,17 @@ QPlainTextEdit *TestCreatorDesign::addTextAt(const QRect &geometry)
     MainWindow &w = *m_window;
     return w.addTextBox(w.currentDesignPage(), geometry, QColor(0, 0, 0, 200), QFont(),
                         QStringLiteral("文字"));
+}
+
+QLabel *TestCreatorDesign::placePicture(QWidget *page, QSize size, const QString &name,
+                                        QColor colour)
+{
+    const QString file = m_files->filePath(name);
+    if (!writePicture(file, size, colour))
+        return nullptr;
+    chooseFile(file);
+    actionButton(*m_window, QStringLiteral("主题图片"))->click();
+    return findDirectChild<QLabel>(page, PageObjects::DesignMedia);
 }
 
 void TestCreatorDesign::newProjectShowsCanvas()
@@ -1075,11 +1089,7 @@ void TestCreatorDesign::textColourWithoutTextBox()
     w.startNewProject(1920, 1080, 16, 9);
     QWidget *page = addPage(false, QStringLiteral("p"));
     QVERIFY(page);
-    const QString file = m_files->filePath("picture.png");
-    QVERIFY(writePicture(file, QSize(800, 200)));
-    chooseFile(file);
-    actionButton(w, QStringLiteral("主题图片"))->click();
-    auto *picture = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
+    QLabel *picture = placePicture(page, QSize(800, 200));
     QVERIFY(picture);
     QPlainTextEdit *box = addTextAt(QRect(10, 10, 200, 50));
     const QColor before = box->palette().color(QPalette::Text);
@@ -1178,11 +1188,7 @@ void TestCreatorDesign::pictureMenu()
     w.startNewProject(1920, 1080, 16, 9);
     QWidget *page = addPage(false, QStringLiteral("p"));
     QVERIFY(page);
-    const QString file = m_files->filePath("picture.png");
-    QVERIFY(writePicture(file, QSize(800, 200)));
-    chooseFile(file);
-    actionButton(w, QStringLiteral("主题图片"))->click();
-    auto *picture = findDirectChild<QLabel>(page, PageObjects::DesignMedia);
+    QLabel *picture = placePicture(page, QSize(800, 200));
     QVERIFY(picture);
     QPlainTextEdit *box = addTextAt(QRect(10, 10, 200, 50));
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(20, 20));

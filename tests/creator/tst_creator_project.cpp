@@ -1,6 +1,7 @@
 // The designer's project commands in its real window: new, open, recent files, save with its
 // questions and failures, preview through the real player, export, and leaving.
 #include "modalanswer.h"
+#include "tests/filesizelimit.h"
 
 #include "creator/mainwindow.h"
 #include "creator/masterlistview.h"
@@ -18,9 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <csignal>
 #include <signal.h>
-#include <sys/resource.h>
 
 using namespace modalanswer;
 
@@ -352,18 +351,14 @@ void TestCreatorProject::failedSaveKeepsWork()
     makeEdit();
     const QByteArray before = fileBytes(file);
 
-    // A file-size limit makes every write past a few bytes fail, even for root.
-    struct rlimit old;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 8;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     QString message;
     answerMessage(&message);
-    const bool ok = w.saveProject();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool ok = true;
+    {
+        const FileSizeLimit limit(8);
+        QVERIFY(limit.isActive());
+        ok = w.saveProject();
+    }
 
     QVERIFY(!ok);
     QVERIFY2(message.contains(QStringLiteral("保存失败")), qPrintable(message));

@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
+#include "tests/filesizelimit.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -530,15 +531,12 @@ void TestSchemeFiles::writeCutShortKeepsProjectFile()
     const QByteArray savedProject = readBytes(doc.projectFilePath());
     doc.createPage(RenderPageKind::ImageText, QStringLiteral("more"));
 
-    struct rlimit old;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const bool saved = doc.save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        saved = doc.save();
+    }
 
     QVERIFY(!saved);
     QCOMPARE(readBytes(doc.projectFilePath()), savedProject);
