@@ -9,6 +9,7 @@
 // the previous step's copy is charged to nobody. The figures print as
 //   import: <ms> ms, <MB/s> MB/s; md5sum+cp: <ms> ms ...; ratio <ours/theirs>
 // and the peak resident size (VmHWM) just before and after the import.
+#include "bench/procstatus.h"
 #include "scheme/appearscheme.h"
 
 #include <QElapsedTimer>
@@ -20,28 +21,13 @@
 
 #include <cstdio>
 
+using procstatus::resetPeak;
+using procstatus::statusKb;
+
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Resets VmHWM to the current resident size (Linux "clear_refs" value 5).
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // Random bytes, every MiB different, so no file system can shortcut them.
 bool generate(const QString &path, qint64 megabytes)

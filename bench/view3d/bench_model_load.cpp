@@ -11,6 +11,7 @@
 // memory is the peak resident size (VmHWM) reached during the phase minus the resident size
 // just before it.
 
+#include "bench/procstatus.h"
 #include "modelfixtures.h"
 #include "view3d/model.h"
 #include "view3d/sceneconverter.h"
@@ -31,26 +32,11 @@
 #include <algorithm>
 #include <cstdio>
 
+using procstatus::resetPeak;
+using procstatus::statusKb;
+
 namespace {
 
-long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Resets VmHWM to the current resident size (Linux "clear_refs" value 5).
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 int child(int argc, char **argv)
 {
