@@ -1,7 +1,11 @@
 #include "creator/mainwindow.h"
+#include "creator/masterlistview.h"
+#include "scheme/appearscheme.h"
 #include "pages/lumoraapplication.h"
 
+#include <QLabel>
 #include <QLayout>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +25,7 @@ private slots:
     void maximiseAndRestore();
     void outsideCloseEndsTheWindow();
     void drewItsFrame();
+    void drewDesignerWithPanels();
 };
 
 static QStringList shownActionTexts(MainWindow &w)
@@ -155,6 +160,61 @@ void TestCreatorWindow::drewItsFrame()
     if (!ok)
         shot.save(QDir::currentPath() + "/tst_creator_window-frame.png");
     QVERIFY2(ok, qPrintable(title.name() + " " + column.name()));
+}
+
+void TestCreatorWindow::drewDesignerWithPanels()
+{
+    MainWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
+    w.startNewProject(1280, 720, 16, 9);
+    RenderPage *record = w.scheme()->createPage(RenderPageKind::ImageText, QStringLiteral("图文"));
+    QWidget *container = w.buildNewPage(record, 5);
+    QVERIFY(container);
+    w.masterList()->selectKey(5);
+    QVERIFY(w.catalog().isCurrentGroup(5));
+    QWidget *page = w.currentDesignPage();
+    auto *picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("designMedia"));
+    QPixmap red(200, 120);
+    red.fill(Qt::red);
+    picture->setPixmap(red);
+    picture->setGeometry(500, 300, 200, 120);
+    picture->show();
+    w.addTextBox(page, QRect(100, 100, 300, 60), QColor(0, 0, 0, 200), QFont(),
+                 QStringLiteral("标题文字"));
+    QTest::qWait(100);
+    const QImage shot = w.grab().toImage();
+
+    const auto at = [&](const QWidget *widget, QPoint point) {
+        return shot.pixelColor(widget->mapTo(&w, point));
+    };
+    const auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) < 16 && qAbs(a.green() - b.green()) < 16 &&
+               qAbs(a.blue() - b.blue()) < 16;
+    };
+    // The selected group's bar in the navigation column.
+    const QRect row = w.masterList()->visualRect(w.masterList()->currentIndex());
+    const QColor bar = at(w.masterList()->viewport(), QPoint(row.left() + 1, row.center().y()));
+    // The page on its white canvas colour, the picture and the text box on it.
+    const QColor background = at(page, QPoint(1000, 600));
+    const QColor shownPicture = at(page, QPoint(600, 360));
+    QStringList actions;
+    for (QToolButton *b : w.actionPanel()->findChildren<QToolButton *>())
+        if (b->isVisibleTo(&w))
+            actions << b->text();
+    const bool ok = near(bar, QColor(0, 107, 242)) && near(background, Qt::white) &&
+                    near(shownPicture, Qt::red) && actions.size() == 8 &&
+                    w.designPagesWidget()->tabText(0) == QStringLiteral("图文 *");
+    if (!ok)
+        shot.save(QDir::currentPath() + "/tst_creator_window-designer.png");
+    const QString seen = QStringList{bar.name(), background.name(), shownPicture.name(),
+                                     actions.join(','), w.designPagesWidget()->tabText(0)}
+                             .join(' ');
+    QVERIFY2(ok, qPrintable(seen));
+    if (qEnvironmentVariableIsSet("LUMORA_KEEP_SHOTS"))
+        shot.save(QDir::currentPath() + "/tst_creator_window-designer.png");
+    w.closeProject();
 }
 
 int main(int argc, char *argv[])
