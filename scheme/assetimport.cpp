@@ -2,12 +2,17 @@
 
 #include "scheme/fileutils.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
+extern "C" {
+#include <libavutil/md5.h>
+#include <libavutil/mem.h>
+}
+
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -59,11 +64,16 @@ public:
         m_changed.notify_all();
     }
 
+    bool isValid() const { return m_hash != nullptr; }
+
     QString result()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_data; });
-        return QString::fromLatin1(m_hash.result().toHex());
+        uint8_t digest[16];
+        av_md5_final(m_hash.get(), digest);
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char *>(digest), sizeof digest).toHex());
     }
 
 private:
@@ -77,14 +87,27 @@ private:
             const char *data = m_data;
             const int size = int(m_size);
             lock.unlock();
-            m_hash.addData(data, size);
+            av_md5_update(m_hash.get(), reinterpret_cast<const uint8_t *>(data), size);
             lock.lock();
             m_data = nullptr;
             m_changed.notify_all();
         }
     }
 
-    QCryptographicHash m_hash{QCryptographicHash::Md5};
+    struct Free
+    {
+        void operator()(AVMD5 *md5) const { av_free(md5); }
+    };
+    // FFmpeg's MD5 runs about half again as fast as QCryptographicHash's, and hashing is
+    // what an import waits for.
+    std::unique_ptr<AVMD5, Free> m_hash{makeMd5()};
+    static AVMD5 *makeMd5()
+    {
+        AVMD5 *md5 = av_md5_alloc();
+        if (md5)
+            av_md5_init(md5);
+        return md5;
+    }
     std::mutex m_mutex;
     std::condition_variable m_changed;
     const char *m_data = nullptr;
@@ -105,6 +128,8 @@ AssetCopy::Status pump(QFile &in, QFile &out, const ImportProgressCallback &prog
                              QByteArray(int(ImportChunk), Qt::Uninitialized)};
     // Declared after the buffers, so it is done with them before they go.
     BackgroundHash hasher;
+    if (!hasher.isValid())
+        return AssetCopy::Status::Failed;
     for (int current = 0;; current ^= 1) {
         char *chunk = buffers[current].data();
         const qint64 n = in.read(chunk, ImportChunk);
