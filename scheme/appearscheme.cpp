@@ -631,6 +631,9 @@ bool AppearScheme::save()
 {
     if (!isLocated())
         return false;
+    // A saved project is its file and its folder, even before anything is
+    // imported: an exported presentation looks for that folder beside it.
+    ensureFolder();
     // Files are deleted only once the project file that no longer names them
     // is safely on disk; a failed write keeps the old project complete.
     if (!writeProjectFile())

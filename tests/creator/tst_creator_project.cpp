@@ -12,6 +12,8 @@
 #include "scheme/appearscheme.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTabWidget>
@@ -99,10 +101,12 @@ private slots:
     void saveAndReopen();
     void quickSecondClickIsIgnored();
     void recentFiles();
+    void openRefusesNameWithDot();
     void saveQuestions_data();
     void saveQuestions();
     void failedSaveKeepsWork();
     void exportRules();
+    void exportedFilePlaysOnItsOwn();
     void previewStartsPlayer_data();
     void previewStartsPlayer();
     void outsideCloseAsks();
@@ -287,6 +291,20 @@ void TestCreatorProject::recentFiles()
     w.recentFilesMenu()->close();
 }
 
+void TestCreatorProject::openRefusesNameWithDot()
+{
+    MainWindow &w = *m_window;
+    // "demo.v2.lmra" would be read, and later saved, as "demo.lmra": another project.
+    QVERIFY(writeProject(m_dir->filePath("demo.lmra"), QStringLiteral("旧版")));
+    QVERIFY(QFile::copy(m_dir->filePath("demo.lmra"), m_dir->filePath("demo.v2.lmra")));
+    QString message;
+    answerMessage(&message);
+    w.openProject(m_dir->filePath("demo.v2.lmra"));
+    QVERIFY2(message.contains(QStringLiteral("demo.v2.lmra")), qPrintable(message));
+    QVERIFY(!w.isProjectOpen());
+    QVERIFY(w.recentFiles().isEmpty());
+}
+
 void TestCreatorProject::saveQuestions_data()
 {
     QTest::addColumn<QString>("name");
@@ -411,6 +429,66 @@ void TestCreatorProject::exportRules()
     w.exportProject();
     QVERIFY(message.contains(QStringLiteral("请先保存项目设计！")));
     QCOMPARE(fileBytes(run), exported);
+}
+
+void TestCreatorProject::exportedFilePlaysOnItsOwn()
+{
+    MainWindow &w = *m_window;
+    const QColor colour(200, 30, 160);
+    const QString file = m_dir->filePath("kiosk.lmra");
+    {
+        AppearScheme doc(file);
+        doc.setCanvasBackgroundColor(colour);
+        doc.setCanvasSize(1280, 720, 16, 9);
+        doc.createPage(RenderPageKind::ImageText, QStringLiteral("页"));
+        QVERIFY(doc.save());
+    }
+    w.openProject(file);
+    QVERIFY(w.isProjectOpen());
+    Beside starter(QStringLiteral("starter"));
+    QVERIFY(starter.ok());
+    QString message;
+    answerMessage(&message);
+    w.exportProject();
+    const QString run = m_dir->filePath("kiosk.run");
+    QVERIFY2(QFileInfo(run).isExecutable(), qPrintable(message));
+
+    // The designer records where its player is whenever it starts; the exported file finds
+    // the player there.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumora Show"),
+              QStringLiteral("Creator"))
+        .setValue(QStringLiteral("show"), QStringLiteral(LUMORA_BIN_DIR "/show"));
+    // Out of the way: the designer shows the same page in the same colour.
+    w.hide();
+    QTemporaryDir elsewhere;
+    QVERIFY(QProcess::startDetached(run, {}, elsewhere.path()));
+    const QString folder = m_dir->filePath("kiosk");
+    qint64 pid = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const QStringList &line : commandLines(QStringLiteral("show")))
+                if (line.contains(folder))
+                    pid = line.last().toLongLong();
+            return pid != 0;
+        },
+        20000));
+    // The player shows the project's page, in its colour, in the middle of the screen.
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QPoint middle = screen->geometry().center();
+    QImage shot;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            shot = screen->grabWindow(0).toImage();
+            const QColor seen = shot.pixelColor(middle);
+            return qAbs(seen.red() - colour.red()) < 12 &&
+                   qAbs(seen.green() - colour.green()) < 12 &&
+                   qAbs(seen.blue() - colour.blue()) < 12;
+        },
+        20000);
+    if (!shown || qEnvironmentVariableIsSet("LUMORA_KEEP_SHOTS"))
+        shot.save(QDir::currentPath() + "/tst_creator_project-exported.png");
+    ::kill(pid_t(pid), SIGTERM);
+    QVERIFY2(shown, qPrintable(shot.pixelColor(middle).name()));
 }
 
 void TestCreatorProject::previewStartsPlayer_data()

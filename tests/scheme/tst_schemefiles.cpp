@@ -62,6 +62,7 @@ private slots:
     void saveWithoutLocation();
     void failedSaveKeepsReplacedFiles();
     void writeCutShortKeepsProjectFile();
+    void saveMakesTheFolder();
     void sharedCopyIsNotDeleted();
     void removedPageFilesGoWithTheSave();
 
@@ -542,6 +543,16 @@ void TestSchemeFiles::writeCutShortKeepsProjectFile()
     QCOMPARE(readBytes(doc.projectFilePath()), savedProject);
     // No temporary file is left beside it.
     QCOMPARE(filesIn(m_projects->path()), QStringList{QStringLiteral("show.lmra")});
+}
+
+void TestSchemeFiles::saveMakesTheFolder()
+{
+    // Nothing imported yet: the project is still its file and its folder.
+    AppearScheme doc(m_projects->filePath(QStringLiteral("bare.lmra")));
+    doc.createPage(RenderPageKind::ImageText, QStringLiteral("p"));
+    QVERIFY(doc.save());
+    QVERIFY(QFileInfo(m_projects->filePath(QStringLiteral("bare"))).isDir());
+    QVERIFY(QFileInfo(doc.projectFilePath()).isFile());
 }
 
 void TestSchemeFiles::sharedCopyIsNotDeleted()
