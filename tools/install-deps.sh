@@ -17,6 +17,7 @@ packages=(
   fonts-noto-cjk
   pulseaudio pulseaudio-utils
   espeak-ng sox
+  desktop-file-utils appstream shared-mime-info
   locales
 )
 
