@@ -14,8 +14,8 @@ int main(int argc, char *argv[])
     const AppearScheme scheme;
     const QString folder = scheme.projectDir();
     QFile probe(folder + QStringLiteral("/probe"));
-    const bool written = QDir().mkpath(folder) && probe.open(QIODevice::WriteOnly) &&
-                         probe.write("probe") == 5;
+    const bool written =
+        QDir().mkpath(folder) && probe.open(QIODevice::WriteOnly) && probe.write("probe") == 5;
     QTextStream out(stdout);
     out << schemeTempRoot() << '\n'
         << (isTempDirWritable() ? "writable" : "not writable") << '\n'

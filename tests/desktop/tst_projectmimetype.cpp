@@ -82,9 +82,9 @@ void TestProjectMimeType::initTestCase()
     // The bundled demo project, as tools/ builds it (a small globe keeps it quick).
     const QString demo = file(QStringLiteral("demo.lmra"));
     const QString maker = qEnvironmentVariable("LUMORA_BIN_DIR") + QStringLiteral("/make-demo");
-    QVERIFY2(run(maker, {demo, QStringLiteral("0"), QStringLiteral("8"), QStringLiteral("8")},
-                 &output),
-             qPrintable(output));
+    QVERIFY2(
+        run(maker, {demo, QStringLiteral("0"), QStringLiteral("8"), QStringLiteral("8")}, &output),
+        qPrintable(output));
     QFile project(demo);
     QVERIFY(project.open(QIODevice::ReadOnly));
     m_project = project.readAll();

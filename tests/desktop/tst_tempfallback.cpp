@@ -91,9 +91,8 @@ void TestTempFallback::newProjectFolder()
     QVERIFY2(result.started, qPrintable(result.error));
     QCOMPARE(result.lines.size(), 4);
 
-    const QString expectedRoot = readOnly
-                                     ? dataHome + QStringLiteral("/Lumora Show/Creator/temp")
-                                     : bin + QStringLiteral("/temp");
+    const QString expectedRoot = readOnly ? dataHome + QStringLiteral("/Lumora Show/Creator/temp")
+                                          : bin + QStringLiteral("/temp");
     QCOMPARE(result.lines.at(0), expectedRoot);
     QCOMPARE(result.lines.at(1), QStringLiteral("writable"));
     QVERIFY2(result.lines.at(2).startsWith(expectedRoot + QLatin1Char('/')),
