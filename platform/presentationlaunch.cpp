@@ -47,7 +47,13 @@ QString playerProgram()
     const QString recorded = settings.value(QStringLiteral("show")).toString();
     if (isPlayerProgram(recorded))
         return recorded;
-    return bundledPlayerProgram();
+    const QString bundled = bundledPlayerProgram();
+    if (!bundled.isEmpty())
+        return bundled;
+    // An exported presentation lies in the user's folder, far from the player; on a machine
+    // where the player is installed but has never run, the installed one is found here.
+    const QString installed = QStringLiteral(LUMORA_INSTALLED_PLAYER);
+    return isPlayerProgram(installed) ? installed : QString();
 }
 
 bool launchPlayer(const QString &program, const QStringList &arguments)

@@ -20,7 +20,8 @@ bool isPlayerProgram(const QString &path);
 QString bundledPlayerProgram();
 
 // The player recorded under the settings key "show" by the last designer or player that ran,
-// else the one beside the running program; an empty string when neither is usable.
+// else the one beside the running program, else the installed one; an empty string when none
+// is usable.
 QString playerProgram();
 
 // Starts the player detached, by full path. When it cannot be started, the scheme file that
