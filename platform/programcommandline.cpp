@@ -17,11 +17,13 @@ struct QtOption
 };
 
 const QtOption QtOptions[] = {
-    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},      {"qmljsdebugger", true},      {"qwindowgeometry", true},
-    {"qwindowicon", true}, {"qwindowtitle", true},       {"session", true},
-    {"display", true},     {"geometry", true},           {"style", true},
-    {"stylesheet", true},  {"reverse", false},           {"widgetcount", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"reverse", false},        {"widgetcount", false},
 };
 
 QString programName(const QStringList &arguments, const CommandLineSyntax &syntax)
