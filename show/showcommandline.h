@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/programcommandline.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,15 @@ enum class PlayMode
     Window = 2
 };
 
-// What the player's command line asks for. Parsing touches no file: the "@file" form of
-// the data argument is only recognised here and read by readShowSchemeData().
+// What the player's command line asks for. Parsing touches no file and needs no application
+// object: the "@file" form of the data argument is only recognised here and read by
+// readShowSchemeData().
+//
+// The forms: "show [options] <project.lmra>"; "show <ignored> <project.lmra>"; and the
+// designer's "show p|s <start> <folder> <name> <hex|@file>", taken as it stands whenever its
+// first argument is a mode letter and exactly five arguments follow, so a negative start or
+// a name beginning with "-" is never read as an option. Elsewhere an argument beginning with
+// "-" is an option ("-" alone is an argument, "--" ends the options; "./-x.lmra" is a file).
 struct ShowCommandLine
 {
     enum class Form
@@ -23,6 +32,8 @@ struct ShowCommandLine
         ProjectFile, // a project file path
         SchemeData   // mode letter, start page, folder, name and the hexadecimal stream
     };
+    CommandLineAction action = CommandLineAction::Run;
+    QString text; // the help, version or error to print when the action is not Run
     Form form = Form::Empty;
     QString projectFile;
     PlayMode playMode = PlayMode::Interactive;
@@ -32,6 +43,10 @@ struct ShowCommandLine
     QString dataArgument; // the fifth argument as given, "@path" included
 
     static ShowCommandLine parse(const QStringList &arguments);
+    static const CommandLineSyntax &syntax();
+
+private:
+    static ShowCommandLine fromOperands(const QStringList &operands);
 };
 
 // Turns the data argument into the scheme stream. False (with nothing removed but the

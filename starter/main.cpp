@@ -1,6 +1,7 @@
 #include "dialogs/custommessagebox.h"
 #include "pages/lumoraapplication.h"
 #include "platform/presentationlaunch.h"
+#include "starter/startercommandline.h"
 #include "starter/starterlaunch.h"
 
 #include <QApplication>
@@ -9,6 +10,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Answered before the application object exists, which would need a display.
+    const CommandLineRequest request = parseStarterCommandLine(programArguments(argc, argv));
+    if (request.action != CommandLineAction::Run)
+        return answerCommandLine(request.action, request.text);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     // A plain application object, not the programs' shared one: that one records its own
     // folder as the player's under the settings key "show", and an exported presentation

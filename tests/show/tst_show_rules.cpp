@@ -120,52 +120,107 @@ void TestShowRules::scaleFont()
     QCOMPARE(pageScale(QSize(100, 100), QSize(-1, -1)), 0.0);
 }
 
+// Every form the player has always accepted reads as before; options, "--" and Qt's own
+// options come on top. "say" is what the printed text must hold (nothing when it runs).
 void TestShowRules::commandLine_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("action");
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("playMode");
     QTest::addColumn<int>("startPage");
     QTest::addColumn<QString>("value"); // project file, or folder|name|data
+    QTest::addColumn<QString>("say");
     const QString show = "show";
-    QTest::newRow("file") << QStringList{show, "anything", "/a/b.lmra"}
-                          << int(ShowCommandLine::Form::ProjectFile) << 0 << 0 << "/a/b.lmra";
-    QTest::newRow("p") << QStringList{show, "p", "2", "/f", "n", "00"}
-                       << int(ShowCommandLine::Form::SchemeData) << 1 << 2 << "/f|n|00";
-    QTest::newRow("P") << QStringList{show, "P", "0", "/f", "n", "@/tmp/x"}
-                       << int(ShowCommandLine::Form::SchemeData) << 1 << 0 << "/f|n|@/tmp/x";
-    QTest::newRow("S") << QStringList{show, "S", "1", "/f", "n", "ab"}
-                       << int(ShowCommandLine::Form::SchemeData) << 2 << 1 << "/f|n|ab";
-    QTest::newRow("start not a number")
-        << QStringList{show, "s", "x1", "/f", "n", "ab"} << int(ShowCommandLine::Form::SchemeData)
-        << 2 << 0 << "/f|n|ab";
-    QTest::newRow("negative start")
-        << QStringList{show, "s", "-3", "/f", "n", "ab"} << int(ShowCommandLine::Form::SchemeData)
-        << 2 << -3 << "/f|n|ab";
-    QTest::newRow("other letter") << QStringList{show, "x", "0", "/f", "n", "ab"}
-                                  << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
-    QTest::newRow("two letters") << QStringList{show, "ps", "0", "/f", "n", "ab"}
-                                 << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
-    QTest::newRow("empty data") << QStringList{show, "p", "0", "/f", "n", ""}
-                                << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
-    QTest::newRow("no arguments") << QStringList{show} << int(ShowCommandLine::Form::Empty) << 0
-                                  << 0 << "";
-    QTest::newRow("file alone") << QStringList{show, "/a/b.lmra"}
-                                << int(ShowCommandLine::Form::ProjectFile) << 0 << 0 << "/a/b.lmra";
-    QTest::newRow("empty file alone")
-        << QStringList{show, ""} << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
-    QTest::newRow("seven") << QStringList{show, "p", "0", "/f", "n", "ab", "x"}
-                           << int(ShowCommandLine::Form::Empty) << 0 << 0 << "";
+    const int run = int(CommandLineAction::Run);
+    const int file = int(ShowCommandLine::Form::ProjectFile);
+    const int data = int(ShowCommandLine::Form::SchemeData);
+    const int empty = int(ShowCommandLine::Form::Empty);
+    auto row = [&](const char *name, const QStringList &args, int form, int playMode, int start,
+                   const QString &value) {
+        QTest::newRow(name) << args << run << form << playMode << start << value << QString();
+    };
+    auto answer = [&](const char *name, const QStringList &args, CommandLineAction action,
+                      const QString &say) {
+        QTest::newRow(name) << args << int(action) << empty << 0 << 0 << QString() << say;
+    };
+    // The forms accepted before.
+    row("file", {show, "anything", "/a/b.lmra"}, file, 0, 0, "/a/b.lmra");
+    row("p", {show, "p", "2", "/f", "n", "00"}, data, 1, 2, "/f|n|00");
+    row("P", {show, "P", "0", "/f", "n", "@/tmp/x"}, data, 1, 0, "/f|n|@/tmp/x");
+    row("S", {show, "S", "1", "/f", "n", "ab"}, data, 2, 1, "/f|n|ab");
+    row("start not a number", {show, "s", "x1", "/f", "n", "ab"}, data, 2, 0, "/f|n|ab");
+    row("negative start", {show, "s", "-3", "/f", "n", "ab"}, data, 2, -3, "/f|n|ab");
+    row("other letter", {show, "x", "0", "/f", "n", "ab"}, empty, 0, 0, "");
+    row("two letters", {show, "ps", "0", "/f", "n", "ab"}, empty, 0, 0, "");
+    row("empty data", {show, "p", "0", "/f", "n", ""}, empty, 0, 0, "");
+    row("empty data, negative start", {show, "p", "-1", "/f", "n", ""}, empty, 0, 0, "");
+    row("no arguments", {show}, empty, 0, 0, "");
+    row("file alone", {show, "/a/b.lmra"}, file, 0, 0, "/a/b.lmra");
+    row("empty file alone", {show, ""}, empty, 0, 0, "");
+    row("empty second", {show, "a", ""}, file, 0, 0, "");
+    row("three", {show, "a.lmra", "b.lmra", "c.lmra"}, empty, 0, 0, "");
+    row("seven", {show, "p", "0", "/f", "n", "ab", "x"}, empty, 0, 0, "");
+    // The designer's form is never read for options.
+    row("name like an option", {show, "p", "0", "/f", "-n", "ab"}, data, 1, 0, "/f|-n|ab");
+    row("data like an option", {show, "s", "0", "/f", "n", "--help"}, data, 2, 0, "/f|n|--help");
+    row("folder like an option", {show, "p", "0", "-f", "n", "ab"}, data, 1, 0, "-f|n|ab");
+    // Files that look like options, and Qt's own options.
+    row("dash dash", {show, "--", "-x.lmra"}, file, 0, 0, "-x.lmra");
+    row("dotted path", {show, "./-x.lmra"}, file, 0, 0, "./-x.lmra");
+    row("lone dash", {show, "-"}, file, 0, 0, "-");
+    row("data form after dash dash", {show, "--", "p", "-2", "/f", "n", "ab"}, data, 1, -2,
+        "/f|n|ab");
+    row("qt option before file", {show, "-platform", "offscreen", "/a/b.lmra"}, file, 0, 0,
+        "/a/b.lmra");
+    row("qt option with equals", {show, "-style=fusion", "/a/b.lmra"}, file, 0, 0, "/a/b.lmra");
+    row("qt flag after file", {show, "/a/b.lmra", "-reverse"}, file, 0, 0, "/a/b.lmra");
+    row("qt option before data form", {show, "-platform", "xcb", "S", "1", "/f", "n", "ab"}, data,
+        2, 1, "/f|n|ab");
+    // Options.
+    const QString usage = "Usage: show [options] [project.lmra]\n";
+    const QString version = "show (Lumora Show) " + lumoraVersion() + "\n";
+    answer("help", {show, "--help"}, CommandLineAction::Help, usage);
+    answer("h", {show, "-h"}, CommandLineAction::Help, usage);
+    answer("help after file", {show, "/a/b.lmra", "--help"}, CommandLineAction::Help, usage);
+    answer("help and bogus", {show, "--help", "--bogus"}, CommandLineAction::Error,
+           "show: Unknown option 'bogus'.\n" + usage);
+    answer("version", {show, "--version"}, CommandLineAction::Version, version);
+    answer("v", {show, "-v"}, CommandLineAction::Version, version);
+    answer("help and version", {show, "-v", "-h"}, CommandLineAction::Help, usage);
+    answer("bogus", {show, "--bogus"}, CommandLineAction::Error,
+           "show: Unknown option 'bogus'.\n" + usage +
+               "       show p|s <start page> <project folder> <project name> <hex text|@file>\n"
+               "Try 'show --help' for more information.\n");
+    answer("single dash word", {show, "-x.lmra"}, CommandLineAction::Error,
+           "Unknown option 'x.lmra'");
+    answer("ignored first like an option", {show, "-o", "/a/b.lmra"}, CommandLineAction::Error,
+           "Unknown option 'o'");
+    answer("other letter, negative start", {show, "x", "-3", "/f", "n", "ab"},
+           CommandLineAction::Error, "Unknown option '3'");
+    answer("value for help", {show, "--help=1"}, CommandLineAction::Error,
+           "Unexpected value after '--help'.");
+    answer("qt option without value", {show, "-platform"}, CommandLineAction::Error,
+           "Missing value after '-platform'.");
+    answer("program named by path", {"/usr/local/bin/show", "-v"}, CommandLineAction::Version,
+           version);
 }
 
 void TestShowRules::commandLine()
 {
     QFETCH(QStringList, args);
+    QFETCH(int, action);
     QFETCH(int, form);
     QFETCH(int, playMode);
     QFETCH(int, startPage);
     QFETCH(QString, value);
+    QFETCH(QString, say);
     const ShowCommandLine line = ShowCommandLine::parse(args);
+    QCOMPARE(int(line.action), action);
+    if (say.isEmpty())
+        QCOMPARE(line.text, QString());
+    else
+        QVERIFY2(line.text.contains(say), qPrintable(line.text));
     QCOMPARE(int(line.form), form);
     QCOMPARE(int(line.playMode), playMode);
     QCOMPARE(line.startPage, startPage);

@@ -1,4 +1,5 @@
 // The player's command line: one argument per line of input, after the program name.
+// Options, Qt's own options and "--" mix with the player's forms.
 #include "platform/schemehexfile.h"
 #include "scheme/appearscheme.h"
 #include "show/showcommandline.h"
@@ -44,20 +45,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList args{QStringLiteral("show")};
     args += text.split(QLatin1Char('\n'));
     const ShowCommandLine line = ShowCommandLine::parse(args);
+    const QStringList given = args.mid(1);
+    // Help, version and mistakes carry their text and open nothing.
+    if (line.action != CommandLineAction::Run) {
+        check(line.form == ShowCommandLine::Form::Empty && !line.text.isEmpty());
+        if (line.action == CommandLineAction::Error)
+            check(line.text.contains(QLatin1String("Usage:")));
+        return 0;
+    }
+    check(line.text.isEmpty());
     if (line.form == ShowCommandLine::Form::ProjectFile) {
-        check(line.projectFile == args.last());
+        check(given.contains(line.projectFile));
         return 0;
     }
     if (line.form != ShowCommandLine::Form::SchemeData) {
         check(line.playMode == PlayMode::Interactive);
         return 0;
     }
-    check(args.size() == 6);
-    check(line.playMode == (args.at(1).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0
-                                ? PlayMode::Presentation
-                                : PlayMode::Window));
-    check(line.folder == args.at(3) && line.name == args.at(4));
-    check(line.dataArgument == args.at(5) && !line.dataArgument.isEmpty());
+    check(line.playMode != PlayMode::Interactive);
+    check(given.contains(line.folder) && given.contains(line.name));
+    check(given.contains(line.dataArgument) && !line.dataArgument.isEmpty());
+    // The designer's own form is read exactly as it always was, whatever its arguments hold.
+    if (args.size() == 6 && (args.at(1) == QLatin1String("p") || args.at(1) == QLatin1String("P")))
+        check(line.playMode == PlayMode::Presentation && line.dataArgument == args.at(5));
 
     // The "@file" form must read exactly what the text form carries. The fuzzer's own file
     // lives in a private folder, which the player must never delete from.
