@@ -25,9 +25,10 @@ void BlankScreen::setBlank(bool blank)
         return;
     m_blank = blank;
     if (blank) {
-        // The video draws into a native window of its own, which an alien widget cannot
-        // cover; only a native one stacked above it can. Made native on first use so a show
-        // that never blanks keeps its widgets as they are.
+        // The video draws into a native window of its own, which only a native window
+        // stacked above it can cover. Qt happens to make siblings of native widgets native
+        // too; the cover does not rely on that. Made native on first use so a show that
+        // never blanks keeps its widgets as they are.
         setAttribute(Qt::WA_NativeWindow);
         followCovered();
         show();

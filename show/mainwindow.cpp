@@ -4,11 +4,11 @@
 #include "dialogs/tooltip.h"
 #include "pages/canvasgeometry.h"
 #include "pages/pageobjects.h"
+#include "pages/presentationpages.h"
 #include "pages/videopanehost.h"
 #include "scheme/appearscheme.h"
 #include "show/blankscreen.h"
 #include "show/dubbingplayer.h"
-#include "pages/presentationpages.h"
 #include "show/presenterkeyfilter.h"
 #include "show/projectdrop.h"
 #include "show/screenrecorder.h"
@@ -275,11 +275,11 @@ void MainWindow::showShortcutHelp()
 {
     const QPoint corner = m_shortcutButton->pos() + QPoint(0, m_shortcutButton->height());
     const QPoint global = titleBar()->mapToGlobal(corner);
-    const QStringList lines = QStringList{QStringLiteral("CTRL+O：打开文件"),
-                                          QStringLiteral("CTRL+R：开始录屏"),
-                                          QStringLiteral("CTRL+Q：停止录屏"),
-                                          QStringLiteral("CTRL+P：暂停/恢复音频播放")} +
-                              presenterKeysHelp();
+    const QStringList lines =
+        QStringList{QStringLiteral("CTRL+O：打开文件"), QStringLiteral("CTRL+R：开始录屏"),
+                    QStringLiteral("CTRL+Q：停止录屏"),
+                    QStringLiteral("CTRL+P：暂停/恢复音频播放")} +
+        presenterKeysHelp();
     m_helpTip->showTip(global.x(), global.y(), lines.join(QStringLiteral("\r\n")), 3000);
 }
 

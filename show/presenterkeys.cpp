@@ -73,8 +73,8 @@ bool focusKeepsKey(const QWidget *focus, int key)
                           qobject_cast<const QAbstractSpinBox *>(focus);
     if (editable)
         return true;
-    const bool moves = qobject_cast<const QAbstractSlider *>(focus) ||
-                       qobject_cast<const QComboBox *>(focus);
+    const bool moves =
+        qobject_cast<const QAbstractSlider *>(focus) || qobject_cast<const QComboBox *>(focus);
     if (!moves)
         return false;
     switch (key) {

@@ -7,7 +7,8 @@
 class QWidget;
 
 // What a presenter's key asks of the player. Presentation clickers send these keys.
-enum class PresenterCommand {
+enum class PresenterCommand
+{
     None,
     NextPage,
     PreviousPage,

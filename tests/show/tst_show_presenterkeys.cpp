@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QtTest>
@@ -23,7 +24,13 @@ Q_DECLARE_METATYPE(PresenterCommand)
 namespace {
 
 // What has the keyboard focus when a key is pressed.
-enum class Focus { OwnButton, OtherButton, Model, VideoPane };
+enum class Focus
+{
+    OwnButton,
+    OtherButton,
+    Model,
+    VideoPane
+};
 
 const int PicturePage = 0;
 const int VideoPage = 1;
@@ -119,6 +126,31 @@ bool pageShows(MainWindow &w, const QColor &expected, const QString &name)
     return same;
 }
 
+// Whether the screen where widget is shows black (blank) or a picture, read back from the
+// display itself: the video draws into a window of its own that a widget grab never sees.
+// The screen's picture is saved beside the test output when it is not as expected.
+bool screenBlack(QWidget *widget, bool blank, const QString &name)
+{
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull() || shot.width() * shot.height() == 0)
+        return false;
+    qint64 black = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            black += qMax(qMax(qRed(line[x]), qGreen(line[x])), qBlue(line[x])) <= 12;
+    }
+    const double share = double(black) / (qint64(shot.width()) * shot.height());
+    const bool as = blank ? share > 0.99 : share < 0.5;
+    if (!as)
+        shot.save(QDir::currentPath() + QStringLiteral("/presenterkeys-%1.png").arg(name));
+    return as;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Focus)
@@ -195,31 +227,28 @@ void TestShowPresenterKeys::keyCommands_data()
     QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << false
                               << PresenterCommand::NextPage;
     QTest::newRow("Right") << int(Qt::Key_Right) << none << false << PresenterCommand::NextPage;
-    QTest::newRow("keypad Right")
-        << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false
-        << PresenterCommand::NextPage;
-    QTest::newRow("held PageDown") << int(Qt::Key_PageDown) << none << true
-                                   << PresenterCommand::NextPage;
+    QTest::newRow("keypad Right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << false << PresenterCommand::NextPage;
+    QTest::newRow("held PageDown")
+        << int(Qt::Key_PageDown) << none << true << PresenterCommand::NextPage;
     QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << false
                             << PresenterCommand::PreviousPage;
     QTest::newRow("Left") << int(Qt::Key_Left) << none << false << PresenterCommand::PreviousPage;
     QTest::newRow("Home") << int(Qt::Key_Home) << none << false << PresenterCommand::FirstPage;
     QTest::newRow("End") << int(Qt::Key_End) << none << false << PresenterCommand::LastPage;
-    QTest::newRow("F11") << int(Qt::Key_F11) << none << false
-                         << PresenterCommand::ToggleFullScreen;
+    QTest::newRow("F11") << int(Qt::Key_F11) << none << false << PresenterCommand::ToggleFullScreen;
     QTest::newRow("held F11") << int(Qt::Key_F11) << none << true << PresenterCommand::None;
     QTest::newRow("B") << int(Qt::Key_B) << none << false << PresenterCommand::ToggleBlank;
     QTest::newRow("held B") << int(Qt::Key_B) << none << true << PresenterCommand::None;
-    QTest::newRow("Ctrl+Right") << int(Qt::Key_Right)
-                                << Qt::KeyboardModifiers(Qt::ControlModifier) << false
-                                << PresenterCommand::None;
-    QTest::newRow("Shift+PageDown") << int(Qt::Key_PageDown)
-                                    << Qt::KeyboardModifiers(Qt::ShiftModifier) << false
-                                    << PresenterCommand::None;
-    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                            << false << PresenterCommand::None;
-    QTest::newRow("Alt+F11") << int(Qt::Key_F11) << Qt::KeyboardModifiers(Qt::AltModifier)
-                             << false << PresenterCommand::None;
+    QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << false << PresenterCommand::None;
+    QTest::newRow("Shift+PageDown")
+        << int(Qt::Key_PageDown) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false
+        << PresenterCommand::None;
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
+                            << PresenterCommand::None;
+    QTest::newRow("Alt+F11") << int(Qt::Key_F11) << Qt::KeyboardModifiers(Qt::AltModifier) << false
+                             << PresenterCommand::None;
     QTest::newRow("Escape") << int(Qt::Key_Escape) << none << false << PresenterCommand::None;
     QTest::newRow("Space") << int(Qt::Key_Space) << none << false << PresenterCommand::None;
     QTest::newRow("Enter") << int(Qt::Key_Return) << none << false << PresenterCommand::None;
@@ -342,8 +371,7 @@ void TestShowPresenterKeys::pageKeysInWindow_data()
     const int picture = PicturePage, video = VideoPage, model = ModelPage;
     // First page: nothing before it.
     QTest::newRow("first, Left") << picture << Focus::OwnButton << int(Qt::Key_Left) << picture;
-    QTest::newRow("first, PageUp") << picture << Focus::OwnButton << int(Qt::Key_PageUp)
-                                   << picture;
+    QTest::newRow("first, PageUp") << picture << Focus::OwnButton << int(Qt::Key_PageUp) << picture;
     QTest::newRow("first, Home") << picture << Focus::OwnButton << int(Qt::Key_Home) << picture;
     QTest::newRow("first, Right") << picture << Focus::OwnButton << int(Qt::Key_Right) << video;
     QTest::newRow("first, End") << picture << Focus::OwnButton << int(Qt::Key_End) << model;
@@ -351,10 +379,8 @@ void TestShowPresenterKeys::pageKeysInWindow_data()
     QTest::newRow("first, other button, Right")
         << picture << Focus::OtherButton << int(Qt::Key_Right) << video;
     // While the video plays, from its button and from the pane itself.
-    QTest::newRow("video, PageDown") << video << Focus::OwnButton << int(Qt::Key_PageDown)
-                                     << model;
-    QTest::newRow("video, PageUp") << video << Focus::OwnButton << int(Qt::Key_PageUp)
-                                   << picture;
+    QTest::newRow("video, PageDown") << video << Focus::OwnButton << int(Qt::Key_PageDown) << model;
+    QTest::newRow("video, PageUp") << video << Focus::OwnButton << int(Qt::Key_PageUp) << picture;
     QTest::newRow("video, Left, pane focused")
         << video << Focus::VideoPane << int(Qt::Key_Left) << picture;
     QTest::newRow("video, End, pane focused")
@@ -490,9 +516,12 @@ void TestShowPresenterKeys::blankKey()
 
     // Over a playing video, and a page key shows the screen again on the next page.
     showWithFocus(VideoPage, Focus::OwnButton);
+    QTRY_VERIFY_WITH_TIMEOUT(screenBlack(pane(w), false, "video-screen"), 15000);
     press(Qt::Key_B);
     QVERIFY(blank->isVisible());
     QVERIFY(pageShows(w, Qt::black, "blank-video"));
+    QTRY_VERIFY_WITH_TIMEOUT(screenBlack(pane(w), true, "blank-video-screen"), 5000);
+    QVERIFY(pane(w)->isPlaying());
     press(Qt::Key_PageDown);
     QCOMPARE(w.pages()->currentIndex(), ModelPage);
     QVERIFY(!blank->isBlank());
@@ -512,10 +541,10 @@ void TestShowPresenterKeys::helpListsTheKeys()
             tip = candidate;
     QVERIFY(tip);
     const QStringList lines = tip->text().split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.mid(0, 4), (QStringList{QStringLiteral("CTRL+O：打开文件"),
-                                           QStringLiteral("CTRL+R：开始录屏"),
-                                           QStringLiteral("CTRL+Q：停止录屏"),
-                                           QStringLiteral("CTRL+P：暂停/恢复音频播放")}));
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList{QStringLiteral("CTRL+O：打开文件"), QStringLiteral("CTRL+R：开始录屏"),
+                          QStringLiteral("CTRL+Q：停止录屏"),
+                          QStringLiteral("CTRL+P：暂停/恢复音频播放")}));
     const QString rest = lines.mid(4).join('\n');
     for (const char *key : {"PageDown", "PageUp", "→", "←", "Home", "End", "F11", "B："})
         QVERIFY2(rest.contains(QString::fromUtf8(key)), key);
