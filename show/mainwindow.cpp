@@ -459,6 +459,8 @@ void MainWindow::closeProject()
     if (!m_scheme && m_pages->count() == 0)
         return;
     m_dubbing->release();
+    // A project opened next starts seen, not under the previous one's black screen.
+    m_blank->setBlank(false);
     m_pages->clear();
     m_pages->setScheme(nullptr);
     m_scheme.reset();

@@ -175,6 +175,7 @@ private slots:
     void fullScreenKey();
     void blankKey();
     void helpListsTheKeys();
+    void reopenedProjectIsSeenAndKeyed();
 
 private:
     void showWithFocus(int page, Focus focus);
@@ -548,6 +549,24 @@ void TestShowPresenterKeys::helpListsTheKeys()
     const QString rest = lines.mid(4).join('\n');
     for (const char *key : {"PageDown", "PageUp", "→", "←", "Home", "End", "F11", "B："})
         QVERIFY2(rest.contains(QString::fromUtf8(key)), key);
+}
+
+void TestShowPresenterKeys::reopenedProjectIsSeenAndKeyed()
+{
+    MainWindow &w = *m_window;
+    showWithFocus(VideoPage, Focus::OwnButton);
+    press(Qt::Key_B);
+    QVERIFY(w.blankScreen()->isBlank());
+    QVERIFY(w.openProjectFile(m_project));
+    QVERIFY(!w.blankScreen()->isBlank());
+    QVERIFY(!w.blankScreen()->isVisible());
+    QCOMPARE(w.pages()->currentIndex(), PicturePage);
+    QVERIFY(!pane(w)->isPlaying());
+    // The keys act on the new pages.
+    press(Qt::Key_PageDown);
+    QCOMPARE(w.pages()->currentIndex(), VideoPage);
+    QCOMPARE(QApplication::focusWidget(), ownButton(w, VideoPage));
+    QTRY_VERIFY_WITH_TIMEOUT(pane(w)->isPlaying(), 15000);
 }
 
 QTEST_MAIN(TestShowPresenterKeys)
