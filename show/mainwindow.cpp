@@ -4,10 +4,12 @@
 #include "dialogs/tooltip.h"
 #include "pages/canvasgeometry.h"
 #include "pages/pageobjects.h"
+#include "pages/presentationpages.h"
 #include "pages/videopanehost.h"
 #include "scheme/appearscheme.h"
+#include "show/blankscreen.h"
 #include "show/dubbingplayer.h"
-#include "pages/presentationpages.h"
+#include "show/presenterkeyfilter.h"
 #include "show/projectdrop.h"
 #include "show/screenrecorder.h"
 
@@ -92,6 +94,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : Frameles
     m_pages = new PresentationPages(stack, this);
     m_dubbing = new DubbingPlayer(this);
     m_recorder = new ScreenRecorder(this);
+    m_blank = new BlankScreen(stack);
     setupConnections();
 
     handleCommandLine(arguments);
@@ -186,6 +189,8 @@ void MainWindow::setupConnections()
     connect(m_closeButton, &QPushButton::clicked, this, &MainWindow::onClose);
     connect(this, &MainWindow::terminated, this, &MainWindow::onTerminated, Qt::QueuedConnection);
     connect(this, &MainWindow::moved, m_pages->videoHost(), &VideoPaneHost::onWindowMoved);
+    connect(new PresenterKeyFilter(this), &PresenterKeyFilter::commandPressed, this,
+            &MainWindow::onPresenterCommand);
 
     connect(m_pages, &PresentationPages::leavingPage, m_dubbing, &DubbingPlayer::stop);
     connect(m_pages, &PresentationPages::pageShown, this, &MainWindow::playDubbingOf);
@@ -270,10 +275,12 @@ void MainWindow::showShortcutHelp()
 {
     const QPoint corner = m_shortcutButton->pos() + QPoint(0, m_shortcutButton->height());
     const QPoint global = titleBar()->mapToGlobal(corner);
-    m_helpTip->showTip(global.x(), global.y(),
-                       QStringLiteral("CTRL+O：打开文件\r\nCTRL+R：开始录屏\r\nCTRL+Q：停止录屏"
-                                      "\r\nCTRL+P：暂停/恢复音频播放"),
-                       3000);
+    const QStringList lines =
+        QStringList{QStringLiteral("CTRL+O：打开文件"), QStringLiteral("CTRL+R：开始录屏"),
+                    QStringLiteral("CTRL+Q：停止录屏"),
+                    QStringLiteral("CTRL+P：暂停/恢复音频播放")} +
+        presenterKeysHelp();
+    m_helpTip->showTip(global.x(), global.y(), lines.join(QStringLiteral("\r\n")), 3000);
 }
 
 bool MainWindow::isFullScreenShown() const
@@ -407,6 +414,33 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void MainWindow::onPresenterCommand(PresenterCommand command)
+{
+    switch (command) {
+    case PresenterCommand::None:
+        return;
+    case PresenterCommand::ToggleFullScreen:
+        if (isFullScreenShown())
+            leaveFullScreen();
+        else
+            enterFullScreen();
+        updateTitleTips();
+        return;
+    case PresenterCommand::ToggleBlank:
+        m_blank->setBlank(!m_blank->isBlank());
+        return;
+    default:
+        break;
+    }
+    const int target = presenterTargetPage(command, m_pages->currentIndex(), m_pages->count());
+    if (target < 0)
+        return;
+    // Moving on from a black screen means the presenter wants the audience to see again; a
+    // page changed under the cover would pass unseen.
+    m_blank->setBlank(false);
+    m_pages->showPage(target);
+}
+
 void MainWindow::onOpenScheme()
 {
     if (isFullScreenShown())
@@ -425,6 +459,8 @@ void MainWindow::closeProject()
     if (!m_scheme && m_pages->count() == 0)
         return;
     m_dubbing->release();
+    // A project opened next starts seen, not under the previous one's black screen.
+    m_blank->setBlank(false);
     m_pages->clear();
     m_pages->setScheme(nullptr);
     m_scheme.reset();

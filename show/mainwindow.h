@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framelessmainwindow.h"
+#include "show/presenterkeys.h"
 #include "show/showcommandline.h"
 
 #include <QRect>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class AppearScheme;
+class BlankScreen;
 class DubbingPlayer;
 class PresentationPages;
 class QPushButton;
@@ -33,6 +35,7 @@ public:
     PresentationPages *pages() const { return m_pages; }
     DubbingPlayer *dubbing() const { return m_dubbing; }
     ScreenRecorder *recorder() const { return m_recorder; }
+    BlankScreen *blankScreen() const { return m_blank; }
     QSize pageSize() const { return m_pageSize; }
     PlayMode playMode() const { return m_playMode; }
 
@@ -48,6 +51,8 @@ public slots:
     void onClose();
     void onTerminated();
     void onOpenScheme();
+    // A presenter key (or a clicker): page keys act as the page's control button would.
+    void onPresenterCommand(PresenterCommand command);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -90,4 +95,5 @@ private:
     PresentationPages *m_pages = nullptr;
     DubbingPlayer *m_dubbing = nullptr;
     ScreenRecorder *m_recorder = nullptr;
+    BlankScreen *m_blank = nullptr;
 };

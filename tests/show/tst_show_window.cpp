@@ -4,12 +4,13 @@
 #include "dialogs/tooltip.h"
 #include "pages/canvasgeometry.h"
 #include "pages/picturebutton.h"
+#include "pages/presentationpages.h"
 #include "pages/renderpageuserdata.h"
 #include "pages/videopanehost.h"
 #include "platform/schemehexfile.h"
 #include "show/dubbingplayer.h"
 #include "show/mainwindow.h"
-#include "pages/presentationpages.h"
+#include "show/presenterkeys.h"
 #include "show/screenrecorder.h"
 #include "view3d/zorbwidget.h"
 
@@ -466,8 +467,10 @@ void TestShowWindow::titleBarAndClosing()
         if (auto *t = qobject_cast<Tooltip *>(top); t && t->isVisible())
             tip = t;
     QVERIFY(tip);
+    // The four Ctrl lines first, then the presenter keys.
     QCOMPARE(tip->text(), QString("CTRL+O：打开文件\r\nCTRL+R：开始录屏\r\nCTRL+Q：停止录屏\r\n"
-                                  "CTRL+P：暂停/恢复音频播放"));
+                                  "CTRL+P：暂停/恢复音频播放\r\n") +
+                              presenterKeysHelp().join("\r\n"));
     QVERIFY(tip->y() >= help->mapToGlobal(QPoint(0, help->height())).y());
 
     // Dragging the title bar moves the window.
