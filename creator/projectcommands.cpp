@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStackedWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QSettings>
@@ -78,6 +80,80 @@ bool MainWindow::refuseDottedName(const QString &path)
              .arg(info.fileName()),
          CustomMessageBox::Critical, QMessageBox::Ok);
     return true;
+}
+
+// ---------------------------------------------------------------- project in hand
+
+void MainWindow::startNewProject(int width, int height, int ratioWidth, int ratioHeight)
+{
+    if (m_projectOpen)
+        closeProject();
+    m_canvasLabel->clear();
+    m_scheme = std::make_unique<AppearScheme>();
+    m_scheme->setCanvasBackgroundColor(QColor(255, 255, 255, 255));
+    m_scheme->setCanvasSize(width, height, ratioWidth, ratioHeight);
+    m_masterList->setEnabled(true);
+    for (QToolButton *b : {m_saveButton, m_previewButton, m_exportButton})
+        b->setEnabled(true);
+    m_projectOpen = true;
+    m_masterList->setCurrentRow(0);
+    m_modified = true;
+    if (CatalogAction *canvasSize = m_catalog.action(QStringLiteral("001")))
+        highlightAction(canvasSize->button);
+    updateCanvasView();
+}
+
+bool MainWindow::loadProject(const QString &path)
+{
+    if (m_projectOpen)
+        closeProject();
+    m_canvasLabel->clear();
+    m_scheme = std::make_unique<AppearScheme>(path);
+    if (!m_scheme->readProjectFile())
+        return false;
+    m_projectOpen = true;
+    updateCanvasView();
+    m_masterList->setEnabled(true);
+    if (m_scheme->pageCount() > 0 && m_designStack->currentIndex() == 0)
+        m_designStack->setCurrentIndex(1);
+    for (const auto &page : m_scheme->pages())
+        buildPage(page.get(), page->kind == RenderPageKind::Model ? 3 : 5);
+    if (m_scheme->modelPageCount() >= 1)
+        selectGroupRow(3);
+    else if (m_scheme->pageCount() == 0)
+        selectGroupRow(1);
+    else
+        selectGroupRow(5);
+    for (QToolButton *b : {m_saveButton, m_previewButton, m_exportButton})
+        b->setEnabled(true);
+    m_modified = false;
+    return true;
+}
+
+void MainWindow::closeProject()
+{
+    m_videoHost->stop();
+    m_videoHost->park();
+    QList<QWidget *> containers;
+    for (int i = 0; i < m_pagesWidget->count(); ++i)
+        containers.append(m_pagesWidget->widget(i));
+    // The tabs go first: their removal must not run the tab-change rules on a closing project.
+    m_projectOpen = false;
+    m_pagesWidget->clear();
+    for (QWidget *container : containers)
+        container->deleteLater();
+    m_canvasLabel->clear();
+    m_canvasLabel->setStyleSheet(QStringLiteral("QWidget{background-color:transparent;}"));
+    m_canvasTips->clear();
+    if (m_scheme)
+        m_scheme->commitFiles(false);
+    m_saveButton->setToolTip(QString());
+    m_catalog.resetCurrentGroup();
+    highlightAction(nullptr);
+    showGroupActions(-1, 0);
+    m_masterList->clearSelection();
+    m_masterList->setEnabled(false);
+    m_modified = false;
 }
 
 // ---------------------------------------------------------------- new and open

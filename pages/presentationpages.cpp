@@ -134,11 +134,7 @@ void PresentationPages::buildPage(int index)
         return;
 
     auto *data = new RenderPageUserData(inner);
-    data->pageId = page->id;
-    data->kind = page->kind;
-    data->page = page;
-    data->canvasRevision = canvas->revision;
-    data->pageRevision = page->revision;
+    data->describe(page, *canvas);
     inner->setMinimumSize(m_pageSize);
     inner->setMaximumSize(m_pageSize);
     inner->resize(m_pageSize);

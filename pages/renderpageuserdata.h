@@ -9,6 +9,7 @@
 class QPlainTextEdit;
 class QPushButton;
 struct RenderPage;
+struct SchemeCanvas;
 
 // What a program remembers about a built page, attached to its "designPage" widget so that a
 // re-layout can place every component again from its canvas geometry. It is a child object of
@@ -44,6 +45,9 @@ public:
     QList<Button> buttons;
     QList<Text> texts;
     QList<Media> media;
+
+    // Remembers page as built now: its id and kind, and the canvas and page revisions applied.
+    void describe(RenderPage *built, const SchemeCanvas &canvas);
 
     // The button on this page that leads to target, or null.
     QPushButton *buttonTo(const RenderPage *target) const;
