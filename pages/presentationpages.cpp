@@ -54,6 +54,11 @@ int PresentationPages::currentIndex() const
     return m_stack->currentIndex();
 }
 
+bool PresentationPages::isPageReady(int index) const
+{
+    return designPage(index) != nullptr;
+}
+
 QWidget *PresentationPages::designPage(int index) const
 {
     return findDirectChild<QWidget>(m_stack->widget(index), PageObjects::DesignPage);
@@ -73,6 +78,8 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
         startVideo(designPage(start));
     emit pageShown(start);
     emit built();
+    for (int i = 0; i < count(); ++i)
+        emit pageReady(i);
 }
 
 void PresentationPages::clear()

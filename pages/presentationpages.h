@@ -46,6 +46,9 @@ public:
 
     int count() const;
     int currentIndex() const;
+    // Whether the page shows everything it will show: its model drawn, or its model's
+    // failure told. Pages without a model are ready once built.
+    bool isPageReady(int index) const;
     // The "designPage" widget of a stacked entry, or null.
     QWidget *designPage(int index) const;
 
@@ -56,6 +59,8 @@ signals:
     void pageShown(int index);
     // Every page has been built and the start page is shown.
     void built();
+    // The page became ready (see isPageReady); pages ready when built emit it from build().
+    void pageReady(int index);
     // A page could not show what it should; the window tells the user.
     void problem(const QString &text);
 
