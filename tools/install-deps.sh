@@ -18,6 +18,7 @@ packages=(
   pulseaudio pulseaudio-utils
   espeak-ng sox
   desktop-file-utils appstream shared-mime-info
+  dpkg-dev file man-db libglib2.0-bin
   locales
 )
 
