@@ -15,7 +15,7 @@ project_type=application/x-lumora-project
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
-is_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+is_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep 'ok installed' >/dev/null; }
 installed_packages() { dpkg-query -W -f='${Status} ${Package}\n' | awk '/ ok installed /{print $4}' | sort; }
 
 if is_installed "$package"; then
@@ -79,7 +79,7 @@ dpkg-deb -f "$deb" Package Version Depends Recommends
 only_under_usr() { ! dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./$' | grep -v '^\./usr/'; }
 check "the package installs only under /usr" only_under_usr
 depends=$(dpkg-deb -f "$deb" Depends)
-depends_on() { printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/ *(.*//; s/^ *//; s/ *$//' | grep -qx "$1"; }
+depends_on() { printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/ *(.*//; s/^ *//; s/ *$//' | grep -x "$1" >/dev/null; }
 for need in libqt5multimedia5-plugins gstreamer1.0-plugins-good ffmpeg fonts-noto-cjk; do
     check "the package depends on $need, which the programs load or start at run time" depends_on "$need"
 done
@@ -159,7 +159,7 @@ renders_demo() {
         sed -n 's/.*lavfi.signalstats.\(YMIN\|YMAX\)=//p' | sort -n | uniq | wc -l)
     [ "$range" -ge 2 ] || { echo "the picture is of one colour"; return 1; }
 }
-if env -u DISPLAY /usr/bin/show --help 2>/dev/null | grep -q -- '--render-page'; then
+if grep -q -- '--render-page' <<<"$(env -u DISPLAY /usr/bin/show --help 2>/dev/null)"; then
     check "the installed player renders the demo's model page to a PNG" renders_demo
 else
     skipped=$((skipped + 1))
@@ -188,8 +188,15 @@ check "the system's MIME database names a .lmra project $project_type" \
     test "$(content_type "$demo")" = $project_type
 check "the system's MIME database recognises a project by its content" \
     test "$(content_type "$tmp/unnamed-project")" = $project_type
-handler() { GIO_USE_VFS=local gio mime $project_type 2>/dev/null; }
-check "the desktop database opens projects with the player" eval 'handler | grep -q "org.lumorashow.Show.desktop"'
+# Output is read whole before it is searched: grep -q ending a pipe early would fail the
+# writer with SIGPIPE under pipefail.
+opens_with_player() {
+    local apps
+    apps=$(GIO_USE_VFS=local gio mime $project_type 2>&1)
+    printf '%s\n' "$apps"
+    grep -q "org.lumorashow.Show.desktop" <<<"$apps"
+}
+check "the desktop database opens projects with the player" opens_with_player
 for program in "${programs[@]}"; do
     check "man finds the compressed manual page of $program" \
         test "$(man -w "$program" 2>&1)" = "/usr/share/man/man1/$program.1.gz"
