@@ -5,14 +5,9 @@
 
 #include <QFileInfo>
 
-PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme, const PageMedia &media)
+PageModelLoad resolvePageModel(const AppearScheme &scheme, const PageMedia &media)
 {
     PageModelLoad load;
-    // A context that reports a new version yet refuses our shaders can draw no model either.
-    if (!view.isGlReady()) {
-        load.result = PageModelLoad::Result::OpenGLTooOld;
-        return load;
-    }
     const QString stored = scheme.resolvePath(media.file);
     load.fileName = QFileInfo(stored).fileName();
     if (!media.file.isEmpty() && QFileInfo(stored).isFile()) {
@@ -26,6 +21,21 @@ PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme, const 
         }
         load.path = fallback;
     }
+    load.result = PageModelLoad::Result::Loaded;
+    return load;
+}
+
+PageModelLoad loadPageModel(ZorbWidget &view, const AppearScheme &scheme, const PageMedia &media)
+{
+    // A context that reports a new version yet refuses our shaders can draw no model either.
+    if (!view.isGlReady()) {
+        PageModelLoad load;
+        load.result = PageModelLoad::Result::OpenGLTooOld;
+        return load;
+    }
+    PageModelLoad load = resolvePageModel(scheme, media);
+    if (load.result != PageModelLoad::Result::Loaded)
+        return load;
     const bool loaded = view.loadModel(load.path, media.cameraPosition, media.rotationAxis == 1);
     load.result = loaded ? PageModelLoad::Result::Loaded : PageModelLoad::Result::Failed;
     return load;
@@ -41,6 +51,8 @@ QString PageModelLoad::message(const AppearScheme &scheme, const ZorbWidget &vie
         return QStringLiteral("系统Opengl版本(%1.%2)太低，不支持模型加载！")
             .arg(view.glMajorVersion())
             .arg(view.glMinorVersion());
+    case Result::ImportFailed:
+        return QStringLiteral("模型文件%1无法读取，文件可能已损坏或格式不受支持！").arg(fileName);
     case Result::Loaded:
     case Result::Failed:
         break;

@@ -9,9 +9,11 @@
 #include "pages/renderpageuserdata.h"
 #include "pages/videopanehost.h"
 #include "scheme/appearscheme.h"
+#include "view3d/modelloader.h"
 #include "view3d/zorbwidget.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,13 +31,16 @@ QString noticeText()
 } // namespace
 
 PresentationPages::PresentationPages(QStackedWidget *stack, QObject *parent)
-    : QObject(parent), m_stack(stack), m_videoHost(new VideoPaneHost(stack, this))
+    : QObject(parent), m_stack(stack), m_videoHost(new VideoPaneHost(stack, this)),
+      m_loader(new ModelLoader(this))
 {
+    connect(m_loader, &ModelLoader::loaded, this, &PresentationPages::onModelLoaded);
 }
 
 PresentationPages::~PresentationPages()
 {
     m_videoHost->destroy();
+    delete m_modelView;
     // Page widgets point into the document, so they go before it.
     while (m_stack->count() > 0) {
         QWidget *page = m_stack->widget(0);
@@ -56,7 +61,15 @@ int PresentationPages::currentIndex() const
 
 bool PresentationPages::isPageReady(int index) const
 {
-    return designPage(index) != nullptr;
+    return index >= 0 && index < m_ready.size() && m_ready[index];
+}
+
+void PresentationPages::markReady(int index)
+{
+    if (index < 0 || index >= m_ready.size() || m_ready[index])
+        return;
+    m_ready[index] = true;
+    emit pageReady(index);
 }
 
 QWidget *PresentationPages::designPage(int index) const
@@ -69,17 +82,29 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
     if (!m_scheme || m_scheme->pageCount() == 0)
         return;
     m_pageSize = pageSize;
-    for (int i = 0; i < m_scheme->pageCount(); ++i)
+    const int pages = m_scheme->pageCount();
+    m_models = QVector<ModelSlot>(pages);
+    m_ready = QVector<bool>(pages, false);
+    m_glChecked = false;
+    QVector<bool> readyAtOnce(pages, false);
+    for (int i = 0; i < pages; ++i) {
         buildPage(i);
-    releaseHeldViews();
-    const int start = (startPage >= 0 && startPage < m_scheme->pageCount()) ? startPage : 0;
+        readyAtOnce[i] = m_models[i].scene < 0 || m_models[i].path.isEmpty();
+    }
+    const int start = (startPage >= 0 && startPage < pages) ? startPage : 0;
     m_stack->setCurrentIndex(start);
+    if (m_modelView) {
+        attachModelView(start);
+        requestModels(start);
+    }
     if (m_scheme->page(start)->kind == RenderPageKind::Video)
         startVideo(designPage(start));
     emit pageShown(start);
     emit built();
-    for (int i = 0; i < count(); ++i)
-        emit pageReady(i);
+    QPointer<PresentationPages> alive(this);
+    for (int i = 0; i < pages && alive && i < m_ready.size(); ++i)
+        if (readyAtOnce[i])
+            markReady(i);
 }
 
 void PresentationPages::clear()
@@ -87,7 +112,11 @@ void PresentationPages::clear()
     stopMedia();
     // The pane may sit on a page that is about to go; keep it on the stack instead.
     m_videoHost->park();
-    m_heldViews.clear();
+    m_loader->clear();
+    // The model view goes with the pages' scenes; a new project gets a fresh one.
+    delete m_modelView;
+    m_models.clear();
+    m_ready.clear();
     while (m_stack->count() > 0) {
         QWidget *page = m_stack->widget(0);
         m_stack->removeWidget(page);
@@ -104,22 +133,6 @@ void PresentationPages::stopMedia()
     m_videoHost->stop();
 }
 
-// A model frame is costly for a large model, and the event passes of the pages still to be
-// built would draw each model page (and redraw it at every rotation step) while it is about
-// to be covered by the next page anyway. Views are held undrawn and still until every page
-// is there.
-void PresentationPages::releaseHeldViews()
-{
-    for (const HeldView &held : qAsConst(m_heldViews)) {
-        if (!held.view)
-            continue;
-        held.view->setUpdatesEnabled(true);
-        if (held.rotating)
-            held.view->camera()->setAutoRotate(true);
-    }
-    m_heldViews.clear();
-}
-
 void PresentationPages::buildPage(int index)
 {
     RenderPage *page = m_scheme->page(index);
@@ -130,12 +143,25 @@ void PresentationPages::buildPage(int index)
     auto *layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QWidget *inner = PageFactory::createDesignPage(page->kind, container);
+    const bool modelPage = page->kind == RenderPageKind::Model;
+    QWidget *inner;
+    if (modelPage) {
+        // The shared model view comes in as the page's lowest child when the page is shown.
+        inner = new QWidget(container);
+        inner->setObjectName(QLatin1String(PageObjects::DesignPage));
+        if (!m_modelView) {
+            m_modelView = new ZorbWidget(m_stack);
+            m_modelView->hide();
+            connect(m_modelView, &ZorbWidget::modelReady, this,
+                    &PresentationPages::onModelReady);
+        }
+        m_models[index].scene = m_modelView->addScene();
+        m_modelView->showScene(m_models[index].scene);
+    } else {
+        inner = PageFactory::createDesignPage(page->kind, container);
+    }
     layout->addWidget(inner, 0, Qt::AlignCenter);
     m_stack->addWidget(container);
-    // A model view initialises its OpenGL only once shown.
-    if (page->kind == RenderPageKind::Model)
-        m_stack->setCurrentWidget(container);
 
     if (canvas->size.width() <= 0 || canvas->size.height() <= 0)
         return;
@@ -146,9 +172,7 @@ void PresentationPages::buildPage(int index)
     inner->setMaximumSize(m_pageSize);
     inner->resize(m_pageSize);
 
-    PageFactory::applyBackground(inner, *page, *canvas);
-    inner->repaint();
-    QCoreApplication::processEvents();
+    PageFactory::applyBackground(modelPage ? m_modelView.data() : inner, *page, *canvas);
 
     addControlButtons(inner, s);
     addTexts(inner, *page, s);
@@ -220,25 +244,148 @@ void PresentationPages::addMainMedium(QWidget *inner, const RenderPage &page, do
         data->media.append({marker, media.geometry});
         marker->setGeometry(scaleCanvasRect(media.geometry, s, ScaleRounding::Truncate));
         marker->lower();
-    } else if (auto *view = qobject_cast<ZorbWidget *>(inner)) {
-        loadModel(view, page);
+    } else if (page.kind == RenderPageKind::Model) {
+        requestModel(m_stack->indexOf(inner->parentWidget()), page);
     }
 }
 
-void PresentationPages::loadModel(ZorbWidget *view, const RenderPage &page)
+// Notes what the page's model needs; the import starts once every page is built.
+void PresentationPages::requestModel(int index, const RenderPage &page)
 {
+    if (index < 0 || index >= m_models.size() || !m_modelView)
+        return;
+    ModelSlot &slot = m_models[index];
     if (page.button.id != 0 && page.button.visible)
-        view->setLoadingTextStyle(page.button.font, page.button.textColor);
-    const PageModelLoad load = loadPageModel(*view, *m_scheme, page.media.first());
-    if (load.result == PageModelLoad::Result::Loaded) {
-        const bool rotating = view->camera()->isRotationTimerActive();
-        view->camera()->setAutoRotate(false);
-        view->setUpdatesEnabled(false);
-        m_heldViews.append({view, rotating});
+        m_modelView->setLoadingTextStyle(page.button.font, page.button.textColor);
+    const PageModelLoad load = resolvePageModel(*m_scheme, page.media.first());
+    if (load.result != PageModelLoad::Result::Loaded) {
+        emit problem(load.message(*m_scheme, *m_modelView));
+        return;
     }
-    const QString message = load.message(*m_scheme, *view);
-    if (!message.isEmpty())
-        emit problem(message);
+    slot.path = load.path;
+    slot.fileName = load.fileName;
+    slot.eye = page.media.first().cameraPosition;
+    slot.rotateAroundY = page.media.first().rotationAxis == 1;
+    m_modelView->setSceneLoading(slot.scene, true);
+}
+
+// The start page's model first, then the pages after it in order, as a presenter goes on.
+void PresentationPages::requestModels(int startPage)
+{
+    if (!ensureModelViewReady())
+        return;
+    const int pages = m_models.size();
+    for (int k = 0; k < pages; ++k) {
+        ModelSlot &slot = m_models[(startPage + k) % pages];
+        if (slot.scene < 0 || slot.path.isEmpty() || slot.requested)
+            continue;
+        slot.requested = true;
+        m_loader->request(slot.path, k);
+    }
+}
+
+// The view learns its OpenGL version when first shown. It is shown once, at no visible size,
+// so that models can be uploaded while the start page is another kind of page. False when
+// models cannot be drawn (each model page then says so) or the window does not exist yet.
+bool PresentationPages::ensureModelViewReady()
+{
+    if (!m_modelView)
+        return false;
+    if (m_modelView->glMajorVersion() == 0) {
+        if (!m_stack->window()->windowHandle())
+            return false;
+        QWidget *inner = designPage(currentIndex());
+        if (!m_modelView->isVisible() && inner) {
+            m_modelView->setParent(inner);
+            m_modelView->setGeometry(0, 0, 1, 1);
+            m_modelView->show();
+            m_modelView->hide();
+        }
+        if (m_modelView->glMajorVersion() == 0)
+            return false;
+    }
+    if (m_modelView->isGlReady())
+        return true;
+    if (!m_glChecked) {
+        m_glChecked = true;
+        QPointer<PresentationPages> alive(this);
+        for (int i = 0; i < m_models.size() && alive; ++i) {
+            ModelSlot &slot = m_models[i];
+            if (slot.scene < 0 || slot.path.isEmpty())
+                continue;
+            m_modelView->setSceneLoading(slot.scene, false);
+            PageModelLoad tooOld;
+            tooOld.result = PageModelLoad::Result::OpenGLTooOld;
+            slot.path.clear();
+            markReady(i);
+            if (alive)
+                emit problem(tooOld.message(*m_scheme, *m_modelView));
+        }
+    }
+    return false;
+}
+
+void PresentationPages::attachModelView(int index)
+{
+    if (!m_modelView || index < 0 || index >= m_models.size())
+        return;
+    QWidget *inner = designPage(index);
+    if (m_models[index].scene < 0 || !inner) {
+        m_modelView->hide();
+        return;
+    }
+    if (m_modelView->parentWidget() != inner)
+        m_modelView->setParent(inner);
+    m_modelView->setGeometry(QRect(QPoint(0, 0), inner->size()));
+    m_modelView->showScene(m_models[index].scene);
+    m_modelView->lower();
+    m_modelView->show();
+    // Models turn only while their page is shown; the requests wait for the first show.
+    requestModels(index);
+}
+
+void PresentationPages::onModelLoaded(const QString &path, std::shared_ptr<const ModelData> data,
+                                      const QString &error)
+{
+    if (!m_modelView || !m_scheme)
+        return;
+    QList<int> failed;
+    for (int i = 0; i < m_models.size(); ++i) {
+        const ModelSlot &slot = m_models[i];
+        if (slot.scene < 0 || slot.path != path)
+            continue;
+        if (data)
+            m_modelView->setSceneModel(slot.scene, data, path, slot.eye, slot.rotateAroundY);
+        else
+            failed.append(i);
+    }
+    if (!data)
+        qWarning().noquote() << "Model" << path << "cannot be shown:" << error;
+    QPointer<PresentationPages> alive(this);
+    for (int i : qAsConst(failed)) {
+        if (!alive || !m_modelView || i >= m_models.size())
+            return;
+        m_modelView->setSceneLoading(m_models[i].scene, false);
+        PageModelLoad load;
+        load.result = PageModelLoad::Result::ImportFailed;
+        load.fileName = m_models[i].fileName;
+        markReady(i);
+        if (alive)
+            emit problem(load.message(*m_scheme, *m_modelView));
+    }
+}
+
+void PresentationPages::onModelReady(int scene, bool)
+{
+    for (int i = 0; i < m_models.size(); ++i) {
+        if (m_models[i].scene != scene)
+            continue;
+        // The shown page's model takes the keys (zoom, axes) as soon as it is there.
+        if (i == currentIndex() && m_modelView && m_modelView->isVisible())
+            m_modelView->setFocus(Qt::OtherFocusReason);
+        markReady(i);
+        return;
+    }
 }
 
 void PresentationPages::relayout(const QSize &size)
@@ -267,6 +414,8 @@ void PresentationPages::relayout(const QSize &size)
             text.edit->setGeometry(scaleCanvasRect(text.geometry, s, ScaleRounding::Up));
             text.edit->setFont(scaleCanvasFont(text.font, s));
         }
+        if (m_modelView && m_modelView->parentWidget() == inner)
+            m_modelView->setGeometry(QRect(QPoint(0, 0), size));
         if (auto *notice = findDirectChild<QLabel>(inner, PageObjects::Copyright))
             notice->move(size.width() - notice->width(), size.height() - notice->height());
         AppearPlayer *pane = m_videoHost->pane();
@@ -303,6 +452,7 @@ bool PresentationPages::showPage(int index)
         return false;
     emit leavingPage(m_stack->currentIndex());
     stopMedia();
+    attachModelView(index);
     m_stack->setCurrentWidget(entry);
     if (QPushButton *own = data->buttonTo(data->page))
         own->setFocus(Qt::OtherFocusReason);

@@ -1,22 +1,34 @@
 #pragma once
 
 #include "pages/hoverpicturecache.h"
+#include "view3d/zorbwidget.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QVector>
+#include <QVector3D>
+
+#include <memory>
 
 class AppearScheme;
+class ModelLoader;
+struct ModelData;
 class QStackedWidget;
 class QWidget;
 class VideoPaneHost;
-class ZorbWidget;
 struct RenderPage;
 
 // The pages of the project being played, one stacked entry each: building them at a page
 // size, placing them again when the size changes, and switching between them the way a
 // control button does (the old page's video stops, the new page's video starts).
+//
+// Model pages share one model view, as video pages share one video pane: it moves to the
+// model page shown and shows that page's scene (model, camera, background). Models are
+// imported off the GUI thread, the start page's first and then the pages that follow it, so
+// the start page appears at once whatever the project's size; a model page shown before its
+// model is there shows the loading notice.
 class PresentationPages : public QObject
 {
     Q_OBJECT
@@ -30,6 +42,8 @@ public:
     AppearScheme *scheme() const { return m_scheme; }
     QStackedWidget *stack() const { return m_stack; }
     VideoPaneHost *videoHost() const { return m_videoHost; }
+    // The model view the model pages share; null until a project with model pages is built.
+    ZorbWidget *modelView() const { return m_modelView; }
     QSize pageSize() const { return m_pageSize; }
 
     // Builds every page at pageSize and shows startPage (the first page when out of range).
@@ -66,6 +80,9 @@ signals:
 
 private slots:
     void onControlButtonCliked();
+    void onModelLoaded(const QString &path, std::shared_ptr<const ModelData> data,
+                       const QString &error);
+    void onModelReady(int scene, bool hasModel);
 
 private:
     void buildPage(int index);
@@ -73,8 +90,11 @@ private:
     void addTexts(QWidget *designPage, const RenderPage &page, double scale);
     void addNotice(QWidget *designPage);
     void addMainMedium(QWidget *designPage, const RenderPage &page, double scale);
-    void loadModel(ZorbWidget *view, const RenderPage &page);
-    void releaseHeldViews();
+    void requestModel(int index, const RenderPage &page);
+    void requestModels(int startPage);
+    void attachModelView(int index);
+    bool ensureModelViewReady();
+    void markReady(int index);
     void startVideo(QWidget *designPage);
 
     QStackedWidget *m_stack;
@@ -82,11 +102,19 @@ private:
     AppearScheme *m_scheme = nullptr;
     QSize m_pageSize;
     HoverPictureCache m_hovers;
-    // Model views that are not drawn (nor turned) until all pages are built.
-    struct HeldView
+    QPointer<ZorbWidget> m_modelView;
+    ModelLoader *m_loader;
+    // What each page needs from the shared model view, by page index.
+    struct ModelSlot
     {
-        QPointer<ZorbWidget> view;
-        bool rotating;
+        int scene = -1; // -1: not a model page
+        QString path;   // empty: nothing to load (missing file, no model)
+        QString fileName;
+        QVector3D eye;
+        bool rotateAroundY = true;
+        bool requested = false;
     };
-    QList<HeldView> m_heldViews;
+    QVector<ModelSlot> m_models;
+    QVector<bool> m_ready;
+    bool m_glChecked = false;
 };

@@ -33,6 +33,33 @@ void Camera::reset()
     updateView(false);
 }
 
+Camera::State Camera::state() const
+{
+    State s;
+    s.eye = m_eye;
+    s.up = m_up;
+    s.rotationStep = m_rotationStep;
+    s.autoRotate = m_autoRotate;
+    s.paused = m_paused;
+    s.resumePending = m_resumeTimer.isActive();
+    s.resumeDelay = m_resumeDelay;
+    return s;
+}
+
+void Camera::setState(const State &state)
+{
+    m_eye = state.eye;
+    m_up = state.up;
+    m_rotationStep = state.rotationStep;
+    setAutoRotate(state.autoRotate);
+    m_paused = state.paused;
+    m_resumeDelay = state.resumeDelay;
+    // The pause of a drag ends a full delay after the page comes back, as if just released.
+    if (state.resumePending && m_resumeDelay != 0)
+        m_resumeTimer.start(m_resumeDelay, Qt::PreciseTimer, this);
+    updateView();
+}
+
 void Camera::setLookAt(const QVector3D &eye, const QVector3D &up)
 {
     m_eye = eye;

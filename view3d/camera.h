@@ -24,6 +24,20 @@ public:
     explicit Camera(QWidget *widget);
     ~Camera() override;
 
+    // Everything a page's view of its model keeps while another page is shown.
+    struct State
+    {
+        QVector3D eye{0, 0, 3};
+        QVector3D up{0, 1, 0};
+        QVector3D rotationStep{0.5f, 0.5f, 0.2f};
+        bool autoRotate = false;
+        bool paused = false;
+        bool resumePending = false; // a drag's pause that ends by itself
+        int resumeDelay = DefaultResumeDelay;
+    };
+    State state() const;
+    void setState(const State &state);
+
     void reset();
     void setLookAt(const QVector3D &eye, const QVector3D &up);
 

@@ -1,6 +1,7 @@
 #include "view3d/model.h"
 
 #include "view3d/mesh.h"
+#include "view3d/modeldata.h"
 #include "view3d/sceneconverter.h"
 #include "view3d/texture.h"
 
@@ -15,7 +16,9 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -342,6 +345,11 @@ Model *Model::createShared(const QString &path, QOpenGLContext *context,
     return new Model(content, program);
 }
 
+Model *Model::alias(const Model &other)
+{
+    return new Model(other.m_content, other.m_program);
+}
+
 Model::~Model()
 {
     // Vertex array objects belong to this model's context, which is current here; the
@@ -403,4 +411,122 @@ void Model::draw(const QVector3D &lightPosition)
             m_vertexArrays[i].reset(new QOpenGLVertexArrayObject);
         mesh->drawWith(m_program, *m_vertexArrays[i], content.center, content.scale, lightPosition);
     }
+}
+
+namespace {
+
+Texture *makeTexture(const SceneConverter::TextureData &data)
+{
+    auto *texture = new Texture;
+    texture->texture = new QOpenGLTexture(QOpenGLTexture::Target2D);
+    texture->texture->create();
+    texture->texture->setWrapMode(QOpenGLTexture::DirectionS, QOpenGLTexture::Repeat);
+    texture->texture->setWrapMode(QOpenGLTexture::DirectionT, QOpenGLTexture::Repeat);
+    texture->texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
+    texture->texture->setMagnificationFilter(QOpenGLTexture::Linear);
+    if (!data.image.isNull())
+        texture->texture->setData(data.image, QOpenGLTexture::GenerateMipMaps);
+    texture->type = data.type;
+    texture->typeName = data.typeName;
+    texture->path = data.path;
+    texture->rawPath = data.rawPath;
+    return texture;
+}
+
+// Copies up to budget bytes of count items from source into target, continuing at done.
+template <typename T>
+void copySlice(T *target, const T *source, size_t count, size_t &done, size_t &budget)
+{
+    const size_t items = std::min(count - done, std::max<size_t>(budget / sizeof(T), 1));
+    std::memcpy(target + done, source + done, items * sizeof(T));
+    done += items;
+    budget -= std::min(budget, items * sizeof(T));
+}
+
+} // namespace
+
+ModelUpload::ModelUpload(std::shared_ptr<const ModelData> data, QOpenGLContext *context,
+                         QOpenGLShaderProgram *program, const QDir &directory)
+    : m_data(std::move(data)), m_context(context), m_program(program),
+      m_content(std::make_shared<Model::Content>())
+{
+    m_content->directory = directory;
+    if (!m_data) {
+        m_done = true;
+        return;
+    }
+    m_content->boundsValid = m_data->boundsValid;
+    m_content->boundsMin = m_data->boundsMin;
+    m_content->boundsMax = m_data->boundsMax;
+    m_content->center = m_data->center;
+    m_content->scale = m_data->scale;
+}
+
+ModelUpload::~ModelUpload()
+{
+    delete m_mesh;
+}
+
+bool ModelUpload::step(size_t bytes)
+{
+    size_t budget = std::max<size_t>(bytes, 1);
+    while (!m_done && budget > 0) {
+        if (m_nextTexture < m_data->textures.size()) {
+            const SceneConverter::TextureData &data = m_data->textures[m_nextTexture++];
+            m_content->texturesLoaded.push_back(makeTexture(data));
+            budget -= std::min(budget, size_t(std::max<qsizetype>(data.image.sizeInBytes(), 1)));
+            continue;
+        }
+        if (m_nextMesh >= m_data->meshes.size()) {
+            m_done = true;
+            break;
+        }
+        if (!stepMesh(budget))
+            break;
+    }
+    return m_done;
+}
+
+// One piece of the current mesh; false when the upload cannot go on.
+bool ModelUpload::stepMesh(size_t &budget)
+{
+    const ModelData::MeshSpan &span = m_data->meshes[m_nextMesh];
+    if (!m_mesh) {
+        m_mesh = new Mesh(m_context ? m_context->functions() : nullptr, m_program);
+        m_vertices = span.vertexCount ? m_mesh->vertexStorage(span.vertexCount) : nullptr;
+        m_indices = m_vertices && span.indexCount ? m_mesh->indexStorage(span.indexCount) : nullptr;
+        m_vertexDone = m_indexDone = 0;
+    }
+    if (m_vertices && m_vertexDone < span.vertexCount) {
+        copySlice(m_vertices, span.vertices, span.vertexCount, m_vertexDone, budget);
+        return true;
+    }
+    if (m_indices && m_indexDone < span.indexCount) {
+        copySlice(m_indices, span.indices, span.indexCount, m_indexDone, budget);
+        return true;
+    }
+    // A mesh that got no room (too large for one buffer, or empty) draws nothing, as with an
+    // import straight to the GPU.
+    if (!m_vertices || !m_indices)
+        m_mesh->indexStorage(0);
+    std::vector<Texture *> textures;
+    for (int id : span.textures)
+        if (id >= 0 && size_t(id) < m_content->texturesLoaded.size())
+            textures.push_back(m_content->texturesLoaded[size_t(id)]);
+    m_mesh->setTextures(std::move(textures));
+    m_mesh->setTransform(span.transform);
+    m_mesh->setup();
+    m_content->meshes.push_back(m_mesh);
+    m_mesh = nullptr;
+    ++m_nextMesh;
+    return true;
+}
+
+std::unique_ptr<Model> ModelUpload::take()
+{
+    if (!m_done || !m_content)
+        return nullptr;
+    std::unique_ptr<Model> model(new Model(std::move(m_content), m_program));
+    m_data.reset(); // the converted copy is not needed once on the GPU
+    return model;
 }

@@ -1,9 +1,11 @@
 #include "view3d/zorbwidget.h"
 
 #include "view3d/model.h"
+#include "view3d/modeldata.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -11,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QVector2D>
 
 namespace {
@@ -57,6 +60,12 @@ void ZorbWidget::releaseGl()
 {
     delete m_model;
     m_model = nullptr;
+    // Scenes not shown keep their model paths and come back when shown; uploads keep their
+    // data and start again on the next context.
+    for (auto &entry : m_scenes)
+        releaseScene(entry.second);
+    for (auto &entry : m_uploads)
+        entry.second.upload.reset();
     for (auto *program : {m_modelProgram.get(), m_backgroundProgram.get()})
         if (program) {
             program->release();
@@ -186,14 +195,17 @@ void ZorbWidget::initializeGL()
     m_initialized = true;
     // A view moved to another window lost its context and its model with it; the camera
     // kept its place, so the model simply comes back.
-    if (m_glReady && !m_modelPath.isEmpty() && !m_model)
+    if (m_glReady && !m_modelPath.isEmpty() && !m_model && !m_uploads.count(m_currentScene))
         m_model = Model::createShared(m_modelPath, ctx, m_modelProgram.get());
+    scheduleUpload();
 }
 
 void ZorbWidget::resizeGL(int w, int h)
 {
     glViewport(0, 0, w, h);
     m_projection = projectionFor(w, h);
+    if (!m_loadingLabel->isHidden())
+        showLoadingNotice(true);
     if (m_glReady) {
         m_modelProgram->bind();
         m_modelProgram->setUniformValue("projection", m_projection);
@@ -285,6 +297,8 @@ bool ZorbWidget::loadModel(const QString &path, const QVector3D &eye, bool rotat
     }
 
     makeCurrent();
+    m_uploads.erase(m_currentScene);
+    m_sceneLoading = false;
     delete m_model;
     m_model = nullptr;
     resetView(eye);
@@ -317,6 +331,11 @@ void ZorbWidget::unloadModel()
     if (!m_initialized || !m_glReady)
         return;
     makeCurrent();
+    m_uploads.erase(m_currentScene);
+    if (m_sceneLoading) {
+        m_sceneLoading = false;
+        showLoadingNotice(false);
+    }
     delete m_model;
     m_model = nullptr;
     m_modelPath.clear();
@@ -368,16 +387,20 @@ void ZorbWidget::setLoadingTextStyle(const QFont &font, const QColor &color)
     m_loadingColor = color;
 }
 
+void ZorbWidget::applyInteractionMode()
+{
+    setAttribute(Qt::WA_MouseTracking, m_mode == InteractionMode::Interactive);
+}
+
 void ZorbWidget::setInteractionMode(InteractionMode mode)
 {
     m_mode = mode;
+    applyInteractionMode();
     switch (mode) {
     case InteractionMode::Interactive:
-        setAttribute(Qt::WA_MouseTracking, true);
         m_camera.setAutoRotate(true);
         break;
     case InteractionMode::Still:
-        setAttribute(Qt::WA_MouseTracking, false);
         m_camera.setAutoRotate(false);
         m_dragRotation = QQuaternion();
         update();
@@ -446,4 +469,260 @@ void ZorbWidget::mouseMoveEvent(QMouseEvent *event)
     m_camera.applyDragRotation(m_dragRotation);
     update();
     m_lastMousePos = position;
+}
+
+void ZorbWidget::showLoadingNotice(bool shown)
+{
+    if (!shown) {
+        m_loadingLabel->hide();
+        m_loadingLabel->clear();
+        return;
+    }
+    applyLoadingStyle();
+    m_loadingLabel->setText(QStringLiteral("模型正在加载中..."));
+    m_loadingLabel->adjustSize();
+    m_loadingLabel->move((width() - m_loadingLabel->frameGeometry().width()) / 2,
+                         (height() - m_loadingLabel->frameGeometry().height()) / 2);
+    m_loadingLabel->show();
+    m_loadingLabel->raise();
+}
+
+int ZorbWidget::addScene()
+{
+    const int id = m_nextScene++;
+    Scene scene;
+    scene.loadingFont = QFont(QStringLiteral("微软雅黑"), 15);
+    scene.loadingColor = QColor(80, 231, 231, 255);
+    scene.camera.eye = QVector3D(0, 0, 3);
+    scene.camera.rotationStep = QVector3D(0, 0.5f, 0);
+    m_scenes.emplace(id, std::move(scene));
+    return id;
+}
+
+void ZorbWidget::releaseScene(Scene &scene)
+{
+    delete scene.model;
+    scene.model = nullptr;
+    if (scene.backgroundTexture) {
+        scene.backgroundTexture->destroy();
+        delete scene.backgroundTexture;
+        scene.backgroundTexture = nullptr;
+    }
+}
+
+void ZorbWidget::removeScene(int id)
+{
+    auto it = m_scenes.find(id);
+    if (it == m_scenes.end())
+        return;
+    const bool current = m_initialized && (it->second.model || it->second.backgroundTexture ||
+                                           m_uploads.count(id));
+    if (current)
+        makeCurrent();
+    releaseScene(it->second);
+    m_scenes.erase(it);
+    m_uploads.erase(id);
+    if (current)
+        doneCurrent();
+}
+
+ZorbWidget::Scene ZorbWidget::stashScene()
+{
+    Scene scene;
+    scene.camera = m_camera.state();
+    scene.dragRotation = m_dragRotation;
+    scene.mode = m_mode;
+    scene.model = m_model;
+    m_model = nullptr;
+    scene.modelPath = m_modelPath;
+    scene.backgroundColor = m_backgroundColor;
+    scene.backgroundPath = m_backgroundPath;
+    scene.backgroundPixmap = m_backgroundPixmap;
+    scene.backgroundTexture = m_backgroundTexture;
+    m_backgroundTexture = nullptr;
+    scene.loadingFont = m_loadingFont;
+    scene.loadingColor = m_loadingColor;
+    scene.loading = m_sceneLoading;
+    return scene;
+}
+
+void ZorbWidget::unstashScene(Scene &scene)
+{
+    m_camera.setState(scene.camera);
+    m_dragRotation = scene.dragRotation;
+    m_mode = scene.mode;
+    applyInteractionMode();
+    m_model = scene.model;
+    scene.model = nullptr;
+    m_modelPath = scene.modelPath;
+    m_backgroundColor = scene.backgroundColor;
+    m_backgroundPath = scene.backgroundPath;
+    m_backgroundPixmap = scene.backgroundPixmap;
+    m_backgroundTexture = scene.backgroundTexture;
+    scene.backgroundTexture = nullptr;
+    m_loadingFont = scene.loadingFont;
+    m_loadingColor = scene.loadingColor;
+    m_sceneLoading = scene.loading;
+}
+
+void ZorbWidget::showScene(int id)
+{
+    auto it = m_scenes.find(id);
+    if (id == m_currentScene || it == m_scenes.end())
+        return;
+    Scene next = std::move(it->second);
+    m_scenes.erase(it);
+    m_scenes.emplace(m_currentScene, stashScene());
+    m_currentScene = id;
+    unstashScene(next);
+    showLoadingNotice(m_sceneLoading);
+    if (m_initialized && m_glReady) {
+        const bool needsTexture = m_backgroundPixmap && !m_backgroundTexture;
+        // A scene whose model went with an earlier context gets it back.
+        const bool needsModel =
+            !m_model && !m_modelPath.isEmpty() && !m_uploads.count(m_currentScene);
+        if (needsTexture || needsModel) {
+            makeCurrent();
+            if (needsTexture)
+                createBackgroundTexture();
+            if (needsModel)
+                m_model = Model::createShared(m_modelPath, context(), m_modelProgram.get());
+            doneCurrent();
+        }
+    }
+    // The page first presents its model as it was left, then turns on.
+    m_camera.holdStepsUntilFrame();
+    scheduleUpload();
+    update();
+}
+
+void ZorbWidget::setSceneLoading(int scene, bool loading)
+{
+    if (scene == m_currentScene) {
+        m_sceneLoading = loading;
+        showLoadingNotice(loading);
+        return;
+    }
+    auto it = m_scenes.find(scene);
+    if (it != m_scenes.end())
+        it->second.loading = loading;
+}
+
+bool ZorbWidget::isSceneLoading(int scene) const
+{
+    if (scene == m_currentScene)
+        return m_sceneLoading;
+    auto it = m_scenes.find(scene);
+    return it != m_scenes.end() && it->second.loading;
+}
+
+bool ZorbWidget::sceneHasModel(int scene) const
+{
+    if (scene == m_currentScene)
+        return m_model != nullptr;
+    auto it = m_scenes.find(scene);
+    return it != m_scenes.end() && it->second.model != nullptr;
+}
+
+void ZorbWidget::setSceneModel(int scene, std::shared_ptr<const ModelData> data,
+                               const QString &path, const QVector3D &eye, bool rotateAroundY)
+{
+    if (scene != m_currentScene && !m_scenes.count(scene))
+        return;
+    m_uploads.erase(scene);
+    if (!data) {
+        setSceneLoading(scene, false);
+        emit modelReady(scene, false);
+        return;
+    }
+    Upload upload;
+    upload.data = std::move(data);
+    upload.path = path;
+    upload.eye = eye;
+    upload.rotateAroundY = rotateAroundY;
+    m_uploads.emplace(scene, std::move(upload));
+    scheduleUpload();
+}
+
+void ZorbWidget::scheduleUpload()
+{
+    if (m_uploadScheduled || m_uploads.empty())
+        return;
+    m_uploadScheduled = true;
+    // A zero timer runs after the paint and input events already queued: the window keeps
+    // drawing and answering between slices.
+    QTimer::singleShot(0, this, &ZorbWidget::uploadSlice);
+}
+
+void ZorbWidget::uploadSlice()
+{
+    m_uploadScheduled = false;
+    if (!m_initialized || !m_glReady || m_uploads.empty())
+        return;
+    auto it = m_uploads.find(m_currentScene);
+    if (it == m_uploads.end())
+        it = m_uploads.begin();
+    const int scene = it->first;
+    Upload &upload = it->second;
+    makeCurrent();
+    if (!upload.upload)
+        upload.upload.reset(new ModelUpload(upload.data, context(), m_modelProgram.get(),
+                                            QFileInfo(upload.path).absoluteDir()));
+    Model *model = nullptr;
+    if (upload.upload->step(ModelUpload::DefaultSlice))
+        model = upload.upload->take().release();
+    std::vector<int> ready;
+    if (model) {
+        const Upload done = std::move(upload);
+        m_uploads.erase(it);
+        installModel(scene, model, done.path, done.eye, done.rotateAroundY);
+        ready.push_back(scene);
+        // Scenes given the same data (pages showing one file) draw the same GPU data.
+        for (auto other = m_uploads.begin(); other != m_uploads.end();) {
+            if (other->second.data != done.data) {
+                ++other;
+                continue;
+            }
+            installModel(other->first, Model::alias(*model), other->second.path,
+                         other->second.eye, other->second.rotateAroundY);
+            ready.push_back(other->first);
+            other = m_uploads.erase(other);
+        }
+    }
+    doneCurrent();
+    QPointer<ZorbWidget> alive(this);
+    for (int done : ready) {
+        emit modelReady(done, true);
+        if (!alive)
+            return;
+    }
+    scheduleUpload();
+}
+
+void ZorbWidget::installModel(int scene, Model *model, const QString &path, const QVector3D &eye,
+                              bool rotateAroundY)
+{
+    const QVector3D step = rotateAroundY ? QVector3D(0, 0.5f, 0) : QVector3D(0.5f, 0, 0);
+    if (scene == m_currentScene) {
+        delete m_model;
+        m_model = model;
+        m_modelPath = path;
+        resetView(eye);
+        m_camera.setRotationStep(step.x(), step.y(), step.z());
+        m_camera.setAutoRotate(m_mode == InteractionMode::Interactive);
+        m_sceneLoading = false;
+        showLoadingNotice(false);
+        update();
+        return;
+    }
+    Scene &stashed = m_scenes[scene];
+    delete stashed.model;
+    stashed.model = model;
+    stashed.modelPath = path;
+    stashed.dragRotation = QQuaternion();
+    stashed.camera = Camera::State();
+    stashed.camera.eye = eye;
+    stashed.camera.rotationStep = step;
+    stashed.camera.autoRotate = stashed.mode == InteractionMode::Interactive;
+    stashed.loading = false;
 }

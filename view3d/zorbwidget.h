@@ -15,9 +15,12 @@
 #include <QString>
 #include <QVector3D>
 
+#include <map>
 #include <memory>
 
 class Model;
+class ModelUpload;
+struct ModelData;
 class QLabel;
 class QOpenGLTexture;
 class QPixmap;
@@ -39,6 +42,26 @@ public:
     bool loadModel(const QString &path, const QVector3D &eye, bool rotateAroundY);
     bool loadModel(const QString &path);
     void unloadModel();
+
+    // Scenes let one view serve several pages (a player's model pages), so that a project of
+    // many model pages needs one GL surface, not one each. A scene is what one page shows: its
+    // model, camera, turn and background; the view shows one scene at a time and every other
+    // call of this class applies to the scene shown. Scene 0 always exists.
+    int addScene();
+    // Releases a scene's model and pictures; the scene shown cannot be removed.
+    void removeScene(int scene);
+    void showScene(int scene);
+    int currentScene() const { return m_currentScene; }
+    // Gives a scene a model converted elsewhere (off the GUI thread, or from the model cache).
+    // It is uploaded a slice at a time between frames, the shown scene's first, and then
+    // turns like a model given to loadModel; modelReady tells when it is there. Null data
+    // (a failed import) leaves the scene without a model and reports it ready at once.
+    void setSceneModel(int scene, std::shared_ptr<const ModelData> data, const QString &path,
+                       const QVector3D &eye, bool rotateAroundY);
+    // Shows the loading notice over a scene until its model is there (or this is undone).
+    void setSceneLoading(int scene, bool loading);
+    bool isSceneLoading(int scene) const;
+    bool sceneHasModel(int scene) const;
 
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const { return m_backgroundColor; }
@@ -91,6 +114,8 @@ public:
 
 signals:
     void shortcutKeyOperated(int key);
+    // A scene's model given to setSceneModel is uploaded (or failed: hasModel is false).
+    void modelReady(int scene, bool hasModel);
 
 protected:
     bool event(QEvent *event) override;
@@ -109,6 +134,40 @@ private:
     void drawBackground();
     void releaseGl();
     void applyLoadingStyle();
+    void showLoadingNotice(bool shown);
+    // The state of one scene that is not shown; the shown one lives in the members.
+    struct Scene
+    {
+        Camera::State camera;
+        QQuaternion dragRotation;
+        InteractionMode mode = InteractionMode::Interactive;
+        Model *model = nullptr;
+        QString modelPath;
+        QColor backgroundColor{255, 255, 255, 255};
+        QString backgroundPath;
+        const QPixmap *backgroundPixmap = nullptr;
+        QOpenGLTexture *backgroundTexture = nullptr;
+        QFont loadingFont;
+        QColor loadingColor;
+        bool loading = false;
+    };
+    // A model on its way to the GPU.
+    struct Upload
+    {
+        std::unique_ptr<ModelUpload> upload;
+        std::shared_ptr<const ModelData> data;
+        QString path;
+        QVector3D eye;
+        bool rotateAroundY = true;
+    };
+    Scene stashScene();
+    void unstashScene(Scene &scene);
+    void releaseScene(Scene &scene);
+    void installModel(int scene, Model *model, const QString &path, const QVector3D &eye,
+                      bool rotateAroundY);
+    void scheduleUpload();
+    void uploadSlice();
+    void applyInteractionMode();
 
     Model *m_model = nullptr;
     QString m_modelPath; // reloaded when the view gets a new context
@@ -138,4 +197,10 @@ private:
     QLabel *m_loadingLabel = nullptr;
     QFont m_loadingFont;
     QColor m_loadingColor{80, 231, 231, 255};
+    bool m_sceneLoading = false; // the shown scene waits for its model
+    int m_currentScene = 0;
+    int m_nextScene = 1;
+    std::map<int, Scene> m_scenes; // every scene but the shown one
+    std::map<int, Upload> m_uploads;
+    bool m_uploadScheduled = false;
 };

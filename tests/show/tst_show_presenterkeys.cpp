@@ -197,7 +197,7 @@ void TestShowPresenterKeys::initTestCase()
     QSignalSpy built(m_window.get(), &MainWindow::pagesBuilt);
     QVERIFY(built.wait(60000));
     QCOMPARE(m_window->pages()->count(), 3);
-    QVERIFY(qobject_cast<ZorbWidget *>(m_window->pages()->designPage(ModelPage)));
+    QVERIFY(m_window->pages()->modelView());
     QVERIFY(pane(*m_window));
     QVERIFY2(pane(*m_window)->isAvailable(), qPrintable(pane(*m_window)->errorString()));
     QApplication::setActiveWindow(m_window.get());
@@ -352,7 +352,8 @@ void TestShowPresenterKeys::showWithFocus(int page, Focus focus)
         target = otherButton(w);
         break;
     case Focus::Model:
-        target = w.pages()->designPage(ModelPage);
+        QTRY_VERIFY_WITH_TIMEOUT(w.pages()->isPageReady(ModelPage), 30000);
+        target = w.pages()->modelView();
         break;
     case Focus::VideoPane:
         target = pane(w);
@@ -435,7 +436,7 @@ void TestShowPresenterKeys::specifiedKeysKeepTheirMeaning()
     MainWindow &w = *m_window;
     // The camera's keys still turn the model while its view has the focus.
     showWithFocus(ModelPage, Focus::Model);
-    auto *view = qobject_cast<ZorbWidget *>(w.pages()->designPage(ModelPage));
+    ZorbWidget *view = w.pages()->modelView();
     QSignalSpy operated(view, &ZorbWidget::shortcutKeyOperated);
     press(Qt::Key_Y);
     QCOMPARE(operated.count(), 1);

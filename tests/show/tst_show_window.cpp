@@ -90,7 +90,9 @@ void TestShowWindow::buildsEveryPage()
         QCOMPARE(notice->geometry().bottomRight(),
                  QPoint(w.pageSize().width() - 1, w.pageSize().height() - 1));
     }
-    QCOMPARE(qobject_cast<ZorbWidget *>(w.pages()->designPage(1)) != nullptr, true);
+    // The model page holds no view of its own: the pages share one, shown on the model page.
+    QVERIFY(w.pages()->modelView());
+    QVERIFY(!w.pages()->designPage(1)->findChild<ZorbWidget *>());
     QVERIFY(w.pages()->designPage(0)->findChild<QLabel *>("designMedia"));
     QVERIFY(w.pages()->designPage(2)->findChild<QLabel *>("designVideo"));
     auto *text = w.pages()->designPage(0)->findChild<QPlainTextEdit *>("designText");
@@ -177,8 +179,9 @@ void TestShowWindow::modelPageDrawsModel()
         MessageCatcher catcher;
         MainWindow w({"show", "x", m_project});
         QVERIFY(waitBuilt(w));
-        auto *view = qobject_cast<ZorbWidget *>(w.pages()->designPage(1));
+        ZorbWidget *view = w.pages()->modelView();
         QVERIFY(view);
+        QTRY_VERIFY(w.pages()->isPageReady(1));
         QVERIFY(view->glMajorVersion() >= 3);
         QVERIFY(!view->model());
         QTRY_COMPARE(catcher.texts,
@@ -191,11 +194,13 @@ void TestShowWindow::modelPageDrawsModel()
     MainWindow w({"show", "x", m_project});
     QVERIFY(waitBuilt(w));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *view = qobject_cast<ZorbWidget *>(w.pages()->designPage(1));
+    ZorbWidget *view = w.pages()->modelView();
     QVERIFY(view);
+    QVERIFY(w.pages()->showPage(1));
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages()->isPageReady(1), 30000);
     QVERIFY(view->glMajorVersion() >= 2);
     QVERIFY(view->model());
-    w.pages()->stack()->setCurrentIndex(1);
+    QCOMPARE(view->parentWidget(), w.pages()->designPage(1));
     QTest::qWait(300);
     const QImage frame = view->grabFramebuffer();
     const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
@@ -303,8 +308,10 @@ void TestShowWindow::modelFallbackAndMissingModel()
         MessageCatcher catcher;
         MainWindow w({"show", "x", dir.path() + "/moved.lmra"});
         QVERIFY(waitBuilt(w));
+        QVERIFY(w.pages()->showPage(1));
+        QTRY_VERIFY_WITH_TIMEOUT(w.pages()->isPageReady(1), 30000);
         QVERIFY(catcher.texts.isEmpty());
-        auto *view = qobject_cast<ZorbWidget *>(w.pages()->designPage(1));
+        ZorbWidget *view = w.pages()->modelView();
         QVERIFY(view && view->model());
     }
     showtest::ProjectOptions missing = moved;
