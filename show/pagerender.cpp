@@ -62,6 +62,13 @@ QImage firstVideoFrame(const QString &path, QString *why)
     return frame;
 }
 
+// The background picture a page shows, and its file name (empty for none).
+const QPixmap &backgroundOf(const AppearScheme &scheme, const RenderPage &page, QString *file)
+{
+    *file = page.useCanvasBackground ? scheme.canvas()->backgroundImage : page.backgroundImage;
+    return page.useCanvasBackground ? scheme.canvas()->backgroundPixmap : page.backgroundPixmap;
+}
+
 // Qt would otherwise insist on the X display, and abort when there is none: a thumbnailer
 // or a script often runs without one. The offscreen platform draws everything but models
 // (it has OpenGL only while an X display is reachable).
@@ -229,7 +236,7 @@ void PageRender::onPageReady(int index)
     if (auto *view = qobject_cast<ZorbWidget *>(designPage))
         view->setInteractionMode(ZorbWidget::InteractionMode::Still);
     noteMissingMedia(designPage);
-    QImage page = designPage->grab().toImage();
+    QImage page = drawPage(designPage);
     if (page.isNull()) {
         fail(QStringLiteral("page %1 could not be drawn at %2x%3")
                  .arg(index)
@@ -244,6 +251,25 @@ void PageRender::onPageReady(int index)
     if (!m_videoPath.isEmpty())
         drawVideoFrame(page);
     write(framed(page));
+}
+
+QImage PageRender::drawPage(QWidget *designPage) const
+{
+    auto *view = qobject_cast<ZorbWidget *>(designPage);
+    if (!view || view->glMajorVersion() != 0)
+        return designPage->grab().toImage();
+    // Without any OpenGL context the model view draws nothing at all, not even the page's
+    // background under the texts and buttons; it is drawn here as the view would draw it.
+    const RenderPage *page = m_scheme->page(m_request.page);
+    QImage image(designPage->size(), QImage::Format_RGB32);
+    image.fill(page->backgroundColor.isValid() ? page->backgroundColor : QColor(Qt::white));
+    QPainter painter(&image);
+    QString file;
+    const QPixmap &background = backgroundOf(*m_scheme, *page, &file);
+    if (!background.isNull())
+        painter.drawPixmap(image.rect(), background);
+    designPage->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 // The pages show what they can and say the rest (to the player's message boxes); a picture

@@ -52,6 +52,7 @@ private:
     bool checkOutput();
     void keepOnlyRenderedMedium();
     void onPageReady(int index);
+    QImage drawPage(QWidget *designPage) const;
     void noteMissingMedia(QWidget *designPage);
     void drawVideoFrame(QImage &page);
     QImage framed(const QImage &page) const;
