@@ -149,8 +149,8 @@ const CommandLineSyntax &ShowCommandLine::syntax()
             "                        (without --size: the project's canvas size)\n"
             "  Exit status: 0 the page is drawn; 1 nothing was written (no such page, a\n"
             "  project that cannot be read, a picture that cannot be written); 2 a mistake\n"
-            "  on the command line; 3 the picture was written without the page's model,\n"
-            "  picture or video frame, which could not be drawn (the reason is printed).\n"
+            "  on the command line; 3 the picture was written, but the page's model, a\n"
+            "  picture or its video's frame could not be drawn (the reason is printed).\n"
             "  A model needs OpenGL: with no X display (DISPLAY unset) the page is drawn by\n"
             "  Qt's offscreen platform, which has no OpenGL here, so models are left out;\n"
             "  run under a display, e.g. xvfb-run, to draw them.\n"),
