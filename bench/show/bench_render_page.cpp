@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@
 #include <cstdio>
 
 namespace {
+
+const QColor PageColor(12, 22, 40);
 
 // A sphere with bumps, rings x segments quads of two triangles each, written straight as
 // binary STL: an 80-byte header, the triangle count, then 50 bytes per triangle (normal,
@@ -68,7 +71,7 @@ bool writeProject(const QString &projectFile, const QString &model)
     AppearScheme scheme(projectFile);
     scheme.ensureFolder();
     scheme.setCanvasSize(1920, 1080, 16, 9);
-    scheme.setCanvasBackgroundColor(QColor(12, 22, 40));
+    scheme.setCanvasBackgroundColor(PageColor);
     RenderPage *page = scheme.createPage(RenderPageKind::Model, QStringLiteral("model"));
     scheme.setModel(page, QRect(0, 0, 1920, 1080), model);
     return scheme.save();
@@ -117,6 +120,20 @@ Timing timeRun(const QString &program, const QStringList &arguments, const QStri
     }
     timing.ms = ms;
     return timing;
+}
+
+// A timing of a page without its model would measure nothing: the sphere fills the middle of
+// the picture, so the middle must not show the page colour.
+bool showsModel(const QString &picture)
+{
+    const QImage image(picture);
+    if (image.isNull())
+        return false;
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    const QColor page = PageColor;
+    return qAbs(centre.red() - page.red()) + qAbs(centre.green() - page.green()) +
+               qAbs(centre.blue() - page.blue()) >
+           60;
 }
 
 QString seconds(const Timing &timing)
@@ -188,7 +205,11 @@ int main(int argc, char *argv[])
         const bool cold = qstrcmp(run, "cold") == 0;
         if (cold)
             dropPageCache();
-        const Timing showTime = timeRun(show, showArgs, showCache, showOut);
+        Timing showTime = timeRun(show, showArgs, showCache, showOut);
+        if (showTime.ms >= 0 && !showsModel(showOut)) {
+            showTime.ms = -1;
+            showTime.error = QStringLiteral("show wrote a page without the model");
+        }
         Timing f3dTime;
         if (!f3d.isEmpty()) {
             if (cold)
