@@ -62,6 +62,16 @@ QImage firstVideoFrame(const QString &path, QString *why)
     return frame;
 }
 
+// The model view that shows a model page: the page's own widget, or the view the model pages
+// share, which sits on the page shown as its child.
+ZorbWidget *modelViewOf(QWidget *designPage)
+{
+    if (auto *view = qobject_cast<ZorbWidget *>(designPage))
+        return view;
+    return designPage ? designPage->findChild<ZorbWidget *>(QString(), Qt::FindDirectChildrenOnly)
+                      : nullptr;
+}
+
 // The background picture a page shows, and its file name (empty for none).
 const QPixmap &backgroundOf(const AppearScheme &scheme, const RenderPage &page, QString *file)
 {
@@ -141,9 +151,16 @@ void PageRender::start()
             Qt::QueuedConnection);
     m_timeout.start();
     m_pages->build(m_frame.page, m_request.page);
-    if (m_pages->count() != m_scheme->pageCount())
+    if (m_pages->count() != m_scheme->pageCount()) {
         fail(QStringLiteral("the pages of %1 could not be built")
                  .arg(quoted(m_request.projectFile)));
+        return;
+    }
+    // Without any OpenGL context a model is never loaded, so its page would wait for ever;
+    // the page is drawn as it is and the model said to be left out.
+    const ZorbWidget *view = modelViewOf(m_pages->designPage(m_request.page));
+    if (!m_pages->isPageReady(m_request.page) && view && view->glMajorVersion() == 0)
+        QTimer::singleShot(0, this, [this] { onPageReady(m_request.page); });
 }
 
 bool PageRender::loadProject()
@@ -234,7 +251,7 @@ void PageRender::onPageReady(int index)
         return;
     }
     // The model as it first appears, not turned on by the next steps of its rotation.
-    if (auto *view = qobject_cast<ZorbWidget *>(designPage))
+    if (ZorbWidget *view = modelViewOf(designPage))
         view->setInteractionMode(ZorbWidget::InteractionMode::Still);
     noteMissingMedia(designPage);
     QImage page = drawPage(designPage);
@@ -256,7 +273,7 @@ void PageRender::onPageReady(int index)
 
 QImage PageRender::drawPage(QWidget *designPage) const
 {
-    auto *view = qobject_cast<ZorbWidget *>(designPage);
+    const ZorbWidget *view = modelViewOf(designPage);
     if (!view || view->glMajorVersion() != 0)
         return designPage->grab().toImage();
     // Without any OpenGL context the model view draws nothing at all, not even the page's
@@ -295,7 +312,7 @@ void PageRender::noteMissingMedia(QWidget *designPage)
     if (page->kind == RenderPageKind::ImageText && media.pixmap.isNull())
         leftOut(QStringLiteral("the picture %1 could not be read")
                     .arg(quoted(m_scheme->assetPath(media.file))));
-    auto *view = qobject_cast<ZorbWidget *>(designPage);
+    const ZorbWidget *view = modelViewOf(designPage);
     if (page->kind != RenderPageKind::Model || !view)
         return;
     if (view->glMajorVersion() == 0) {
