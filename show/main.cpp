@@ -1,6 +1,7 @@
 #include "pages/lumoraapplication.h"
 #include "platform/programcommandline.h"
 #include "show/mainwindow.h"
+#include "show/pagerender.h"
 #include "show/showcommandline.h"
 
 int main(int argc, char *argv[])
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     const ShowCommandLine line = ShowCommandLine::parse(arguments);
     if (line.action != CommandLineAction::Run)
         return answerCommandLine(line.action, line.text);
+    if (line.form == ShowCommandLine::Form::RenderPage)
+        return PageRender::run(argc, argv, line.render);
     LumoraApplication app(argc, argv);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     // The whole line as given: the window reads it with the same parser, which passes over

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/programcommandline.h"
+#include "show/renderrequest.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,13 +25,16 @@ enum class PlayMode
 // first argument is a mode letter and exactly five arguments follow, so a negative start or
 // a name beginning with "-" is never read as an option. Elsewhere an argument beginning with
 // "-" is an option ("-" alone is an argument, "--" ends the options; "./-x.lmra" is a file).
+// "show --render-page <n> --output <file.png> [--size WxH|N] <project.lmra>" draws one page
+// into a picture without showing a window.
 struct ShowCommandLine
 {
     enum class Form
     {
         Empty,       // no project: the window opens empty without a message
         ProjectFile, // a project file path
-        SchemeData   // mode letter, start page, folder, name and the hexadecimal stream
+        SchemeData,  // mode letter, start page, folder, name and the hexadecimal stream
+        RenderPage   // draw one page of a project file into a picture (render)
     };
     CommandLineAction action = CommandLineAction::Run;
     QString text; // the help, version or error to print when the action is not Run
@@ -41,6 +45,7 @@ struct ShowCommandLine
     QString folder;
     QString name;
     QString dataArgument; // the fifth argument as given, "@path" included
+    PageRenderRequest render;
 
     static ShowCommandLine parse(const QStringList &arguments);
     static const CommandLineSyntax &syntax();

@@ -3,6 +3,8 @@
 #   installs the build into the staging folder as a package build would (DESTDIR);
 # desktopcheck.sh validate <staging dir> <prefix>
 #   checks what a desktop reads from it with the freedesktop validators.
+# desktopcheck.sh thumbnail <staging dir> <prefix> <make-demo program> <work dir>
+#   runs the installed thumbnailer's command on a project as a file manager would.
 set -uo pipefail
 mode=$1
 
@@ -11,6 +13,54 @@ if [ "$mode" = stage ]; then
     rm -rf "$stage"
     DESTDIR="$stage" cmake --install "$build" --prefix "$prefix"
     exit $?
+fi
+
+if [ "$mode" = thumbnail ]; then
+    stage=$2 prefix=$3 make_demo=$4 work=$5
+    thumbnailer=$stage$prefix/share/thumbnailers/lumora-show.thumbnailer
+    exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer" | head -n 1)
+    [ -n "$exec_line" ] || { echo "FAIL: $thumbnailer has no Exec line"; exit 1; }
+    rm -rf "$work" && mkdir -p "$work/a folder"
+    # A name with a space: each field must reach the player as one argument.
+    project="$work/a folder/my demo.lmra"
+    "$make_demo" "$project" >/dev/null || { echo "FAIL: make-demo could not write $project"; exit 1; }
+    failed=0
+    for size in 128 256; do
+        output="$work/thumbnail-$size.png"
+        # The desktop's own substitution: each field code becomes exactly one argument.
+        read -r -a words <<<"$exec_line"
+        command=()
+        for word in "${words[@]}"; do
+            word=${word//%i/$project}
+            word=${word//%u/file://$project}
+            word=${word//%o/$output}
+            word=${word//%s/$size}
+            command+=("${word//%%/%}")
+        done
+        # The program named by the entry, as installed into the staging folder.
+        command[0]=$stage${command[0]}
+        if ! "${command[@]}"; then
+            echo "FAIL: the thumbnailer's command failed at size $size: ${command[*]}"
+            failed=1
+            continue
+        fi
+        # The picture's size from its PNG header: signature, then IHDR width and height.
+        read -r -a header < <(od -An -tu1 -N24 "$output" | tr -s ' \n' ' ')
+        signature="${header[*]:0:8}"
+        width=$(( (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19] ))
+        height=$(( (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23] ))
+        if [ "$signature" != "137 80 78 71 13 10 26 10" ]; then
+            echo "FAIL: $output is not a PNG picture"
+            failed=1
+        elif [ "$width" -gt "$size" ] || [ "$height" -gt "$size" ] ||
+             { [ "$width" -ne "$size" ] && [ "$height" -ne "$size" ]; }; then
+            echo "FAIL: the thumbnail is ${width}x$height, not fitted inside ${size}x$size"
+            failed=1
+        else
+            echo "thumbnail at $size: ${width}x$height"
+        fi
+    done
+    exit $failed
 fi
 
 stage=$2 prefix=$3
@@ -71,6 +121,15 @@ check "the player's entry passes a file to the player" grep -q '^Exec=.* %[fF]$'
 
 check "the AppStream metadata passes appstreamcli validate" \
     appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml
+
+thumbnailer=$share/thumbnailers/lumora-show.thumbnailer
+check "the project thumbnailer is installed" test -f "$thumbnailer"
+check "the thumbnailer is a thumbnailer entry" grep -qxF "[Thumbnailer Entry]" "$thumbnailer"
+check "the thumbnailer draws project files" has_line "MimeType=application/x-lumora-project;" "$thumbnailer"
+check "the thumbnailer runs an installed program" names_installed_program "$(entry_value Exec "$thumbnailer")"
+check "the thumbnailer tries an installed program" names_installed_program "$(entry_value TryExec "$thumbnailer")"
+check "the thumbnailer is given the file, the picture and the size" \
+    grep -q '^Exec=.* --render-page 0 .*%o.*%s.* %i$' "$thumbnailer"
 
 mime=$share/mime/packages/lumora-show.xml
 check "the project file type is installed" test -f "$mime"

@@ -19,6 +19,8 @@ private slots:
     void scaleFont();
     void commandLine_data();
     void commandLine();
+    void renderFrame_data();
+    void renderFrame();
     void schemeData_data();
     void schemeData();
     void dropName_data();
@@ -35,6 +37,19 @@ static const int kTitle = 70;
 static QRect roomOf(int w, int h)
 {
     return QRect(0, 0, w + 2, h + 2 + kTitle);
+}
+
+static QString sizeText(const RenderSize &size)
+{
+    switch (size.kind) {
+    case RenderSize::Kind::Canvas:
+        return "canvas";
+    case RenderSize::Kind::Exact:
+        return QString("exact %1x%2").arg(size.size.width()).arg(size.size.height());
+    case RenderSize::Kind::Fit:
+        return QString("fit %1x%2").arg(size.size.width()).arg(size.size.height());
+    }
+    return QString();
 }
 
 void TestShowRules::normalFit_data()
@@ -191,6 +206,8 @@ void TestShowRules::commandLine_data()
     answer("bogus", {show, "--bogus"}, CommandLineAction::Error,
            "show: Unknown option 'bogus'.\n" + usage +
                "       show p|s <start page> <project folder> <project name> <hex text|@file>\n"
+               "       show --render-page <page> --output <file.png> [--size WxH|N] "
+               "<project.lmra>\n"
                "Try 'show --help' for more information.\n");
     answer("single dash word", {show, "-x.lmra"}, CommandLineAction::Error,
            "Unknown option 'x.lmra'");
@@ -204,6 +221,51 @@ void TestShowRules::commandLine_data()
            "Missing value after '-platform'.");
     answer("program named by path", {"/usr/local/bin/show", "-v"}, CommandLineAction::Version,
            version);
+
+    // Drawing a page into a picture; value: project|page|output|size.
+    const int render = int(ShowCommandLine::Form::RenderPage);
+    row("render", {show, "--render-page", "2", "--output", "/o.png", "/a/b.lmra"}, render, 0, 0,
+        "/a/b.lmra|2|/o.png|canvas");
+    row("render at WxH, options after the file",
+        {show, "/a/b.lmra", "--output", "o.png", "--size", "640x480", "--render-page", "0"}, render,
+        0, 0, "/a/b.lmra|0|o.png|exact 640x480");
+    row("render fitted, values after =",
+        {show, "--render-page=1", "--output=o.png", "--size=128", "/a/b.lmra"}, render, 0, 0,
+        "/a/b.lmra|1|o.png|fit 128x128");
+    row("render with one dash and a Qt option",
+        {show, "-platform", "offscreen", "-render-page", "0", "-output", "o.png", "/a/b.lmra"},
+        render, 0, 0, "/a/b.lmra|0|o.png|canvas");
+    row("render of a file after dash dash",
+        {show, "--render-page", "0", "--output", "o.png", "--", "-x.lmra"}, render, 0, 0,
+        "-x.lmra|0|o.png|canvas");
+    row("render options after dash dash are files", {show, "--", "--render-page"}, file, 0, 0,
+        "--render-page");
+    const auto mistake = [&](const char *name, const QStringList &args, const QString &say) {
+        answer(name, args, CommandLineAction::Error, "show: " + say + "\nUsage: show");
+    };
+    mistake("render without a value", {show, "/a/b.lmra", "--output", "o.png", "--render-page"},
+            "Missing value after '--render-page'.");
+    mistake("output without render", {show, "--output", "o.png", "/a/b.lmra"},
+            "--output and --size go with --render-page.");
+    mistake("render without output", {show, "--render-page", "0", "/a/b.lmra"},
+            "--render-page needs --output <file.png>.");
+    mistake("render without project", {show, "--render-page", "0", "--output", "o.png"},
+            "--render-page needs a project file.");
+    mistake("render of two projects",
+            {show, "--render-page", "0", "--output", "o.png", "/a/b.lmra", "/c.lmra"},
+            "Unexpected argument '/c.lmra'.");
+    mistake("negative page", {show, "--render-page", "-1", "--output", "o.png", "/a/b.lmra"},
+            "Invalid page number '-1': pages are numbered from 0.");
+    mistake("page not a number", {show, "--render-page", "1st", "--output", "o.png", "/a/b.lmra"},
+            "Invalid page number '1st': pages are numbered from 0.");
+    mistake("zero size", {show, "--render-page", "0", "--output", "o", "--size", "0", "/a.lmra"},
+            "Invalid size '0': give WxH (as 1280x720) or N, each from 1 to 8192.");
+    mistake("size beyond the largest",
+            {show, "--render-page", "0", "--output", "o", "--size", "100x8193", "/a.lmra"},
+            "Invalid size '100x8193': give WxH (as 1280x720) or N, each from 1 to "
+            "8192.");
+    answer("help with render options", {show, "--render-page", "x", "--help"},
+           CommandLineAction::Help, "--render-page <page>");
 }
 
 void TestShowRules::commandLine()
@@ -228,6 +290,57 @@ void TestShowRules::commandLine()
         QCOMPARE(line.projectFile, value);
     else if (line.form == ShowCommandLine::Form::SchemeData)
         QCOMPARE(QStringList({line.folder, line.name, line.dataArgument}).join('|'), value);
+    else if (line.form == ShowCommandLine::Form::RenderPage)
+        QCOMPARE(QStringList({line.render.projectFile, QString::number(line.render.page),
+                              line.render.output, sizeText(line.render.size)})
+                     .join('|'),
+                 value);
+}
+
+// Where a drawn page goes in its picture, for each way of giving the size.
+void TestShowRules::renderFrame_data()
+{
+    QTest::addColumn<QString>("size"); // as on the command line, empty for none
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("canvas") << "" << QSize(1920, 1080) << QSize(1920, 1080) << QSize(1920, 1080)
+                            << QPoint(0, 0);
+    QTest::newRow("same shape") << "1280x720" << QSize(1920, 1080) << QSize(1280, 720)
+                                << QSize(1280, 720) << QPoint(0, 0);
+    QTest::newRow("enlarged") << "3840x2160" << QSize(1920, 1080) << QSize(3840, 2160)
+                              << QSize(3840, 2160) << QPoint(0, 0);
+    QTest::newRow("wide page in a square")
+        << "720x720" << QSize(1920, 1080) << QSize(720, 405) << QSize(720, 720) << QPoint(0, 157);
+    QTest::newRow("tall page in a wide picture")
+        << "800x400" << QSize(600, 800) << QSize(300, 400) << QSize(800, 400) << QPoint(250, 0);
+    QTest::newRow("thumbnail of a wide page")
+        << "256" << QSize(1920, 1080) << QSize(256, 144) << QSize(256, 144) << QPoint(0, 0);
+    QTest::newRow("thumbnail of a tall page")
+        << "128" << QSize(600, 800) << QSize(96, 128) << QSize(96, 128) << QPoint(0, 0);
+    QTest::newRow("thumbnail of a thin page")
+        << "64" << QSize(4000, 10) << QSize(64, 1) << QSize(64, 1) << QPoint(0, 0);
+    QTest::newRow("no canvas") << "" << QSize(-1, -1) << QSize(960, 540) << QSize(960, 540)
+                               << QPoint(0, 0);
+    QTest::newRow("canvas beyond the largest side")
+        << "" << QSize(16384, 8192) << QSize(8192, 4096) << QSize(8192, 4096) << QPoint(0, 0);
+}
+
+void TestShowRules::renderFrame()
+{
+    QFETCH(QString, size);
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, page);
+    QFETCH(QSize, picture);
+    QFETCH(QPoint, offset);
+    RenderSize given;
+    if (!size.isEmpty())
+        QVERIFY(RenderSize::parse(size, &given));
+    const RenderFrame frame = renderFrameFor(given, canvas);
+    QCOMPARE(frame.page, page);
+    QCOMPARE(frame.picture, picture);
+    QCOMPARE(frame.offset(), offset);
 }
 
 void TestShowRules::schemeData_data()
