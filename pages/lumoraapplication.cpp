@@ -1,5 +1,7 @@
 #include "pages/lumoraapplication.h"
 
+#include "platform/processmemory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 
 int &LumoraApplication::prepare(int &argc, char **argv)
 {
+    limitAllocatorArenas();
     // The dubbing player is sound only (videos play through libmpv), yet Qt's GStreamer
     // backend looks for a video sink for every media player it makes: without a named one it
     // tries each installed sink in turn, and the kernel display sink alone polls for display

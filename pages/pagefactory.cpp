@@ -3,6 +3,7 @@
 #include "pages/hoverpicturecache.h"
 #include "pages/pageobjects.h"
 #include "pages/picturebutton.h"
+#include "pages/scaledpicturelabel.h"
 #include "scheme/appearscheme.h"
 #include "view3d/zorbwidget.h"
 
@@ -25,8 +26,7 @@ QWidget *PageFactory::createDesignPage(int kind, QWidget *parent)
     if (kind == RenderPageKind::Model) {
         page = new ZorbWidget(parent);
     } else {
-        auto *label = new QLabel(parent);
-        label->setScaledContents(true);
+        auto *label = new ScaledPictureLabel(parent);
         page = label;
     }
     page->setObjectName(QLatin1String(PageObjects::DesignPage));
@@ -107,7 +107,7 @@ QLabel *PageFactory::pictureLabel(QWidget *designPage)
     auto *picture = findDirectChild<QLabel>(designPage, PageObjects::DesignMedia);
     if (picture)
         return picture;
-    picture = new QLabel(designPage);
+    picture = new ScaledPictureLabel(designPage);
     picture->setObjectName(QLatin1String(PageObjects::DesignMedia));
     picture->setStyleSheet(QStringLiteral("background:transparent;border-radius:5px;"));
     picture->setScaledContents(true);

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -292,8 +293,19 @@ bool PresentationPages::ensureModelViewReady()
     if (!m_modelView)
         return false;
     if (m_modelView->glMajorVersion() == 0) {
-        if (!m_stack->window()->windowHandle())
+        // A view initialises only inside a shown window; until the window is shown, ask again.
+        QWidget *window = m_stack->window();
+        if (!window->windowHandle() || !window->isVisible()) {
+            if (!m_retryPending) {
+                m_retryPending = true;
+                QTimer::singleShot(100, this, [this] {
+                    m_retryPending = false;
+                    if (m_modelView && !m_models.isEmpty())
+                        requestModels(currentIndex());
+                });
+            }
             return false;
+        }
         QWidget *inner = designPage(currentIndex());
         if (!m_modelView->isVisible() && inner) {
             m_modelView->setParent(inner);
@@ -301,8 +313,8 @@ bool PresentationPages::ensureModelViewReady()
             m_modelView->show();
             m_modelView->hide();
         }
-        if (m_modelView->glMajorVersion() == 0)
-            return false;
+        // Shown in an existing window yet without a version: there is no OpenGL at all, and
+        // the model pages must say so rather than wait for ever.
     }
     if (m_modelView->isGlReady())
         return true;

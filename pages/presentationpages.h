@@ -117,4 +117,5 @@ private:
     QVector<ModelSlot> m_models;
     QVector<bool> m_ready;
     bool m_glChecked = false;
+    bool m_retryPending = false;
 };

@@ -11,6 +11,7 @@
 #include "scheme/appearscheme.h"
 #include "show/mainwindow.h"
 #include "pages/presentationpages.h"
+#include "view3d/zorbwidget.h"
 #include "tools/make-demo/demobuilder.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,17 @@
 
 namespace {
 
+long rssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
 void report(const char *line)
 {
     std::fprintf(stderr, "lumora-bench: %s\n", line);
@@ -40,6 +52,7 @@ void runSwitches(MainWindow &window)
     PresentationPages *pages = window.pages();
     AppearScheme *scheme = window.scheme();
     QVector<qint64> times[3];
+    long growth[3] = {0, 0, 0}; // resident memory gained by switches to each kind
     const int count = pages->count();
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < count; ++i) {
@@ -56,9 +69,38 @@ void runSwitches(MainWindow &window)
             QCoreApplication::processEvents();
             const int kind = qBound(0, scheme->page(target)->kind, 2);
             times[kind].append(clock.nsecsElapsed() / 1000);
+            static long last = rssKb();
+            const long now = rssKb();
+            growth[kind] += now - last;
+            last = now;
         }
     }
+    // One frame of a model page on its own, for comparison with a switch to one.
+    for (int i = 0; i < count; ++i) {
+        if (scheme->page(i)->kind != 0)
+            continue;
+        pages->showPage(i);
+        QCoreApplication::processEvents();
+        if (ZorbWidget *view = pages->modelView()) {
+            qint64 total = 0;
+            const int frames = 10;
+            for (int f = 0; f < frames; ++f) {
+                QElapsedTimer clock;
+                clock.start();
+                view->repaint();
+                total += clock.nsecsElapsed() / 1000;
+            }
+            report(QString::asprintf("model-frame avg %.2f ms", total / 1000.0 / frames)
+                       .toLatin1()
+                       .constData());
+        }
+        break;
+    }
     static const char *const names[3] = {"model", "picture", "video"};
+    for (int kind = 0; kind < 3; ++kind)
+        report(QString::asprintf("growth-%s %ld kB", names[kind], growth[kind])
+                   .toLatin1()
+                   .constData());
     for (int kind = 0; kind < 3; ++kind) {
         qint64 total = 0, worst = 0;
         for (qint64 t : qAsConst(times[kind])) {
@@ -85,12 +127,31 @@ int play(int argc, char *argv[], const QString &project)
     LumoraApplication app(argc, argv);
     MainWindow window({QStringLiteral("show"), project});
     QObject::connect(&window, &MainWindow::pagesBuilt, &window, [&window] {
-        QCoreApplication::processEvents();
         report("pages-built");
-        QTimer::singleShot(500, &window, [&window] {
-            runSwitches(window);
-            window.onClose();
-        });
+        PresentationPages *pages = window.pages();
+        // The start page counts as shown once it is ready (its model drawn), the show as
+        // loaded once every page is; the switches are timed after that.
+        auto check = [&window, pages](int index) {
+            static bool started = false, done = false;
+            if (!started && index == pages->currentIndex() && pages->isPageReady(index)) {
+                started = true;
+                pages->stack()->currentWidget()->repaint();
+                report("start-ready");
+            }
+            for (int i = 0; i < pages->count(); ++i)
+                if (!pages->isPageReady(i))
+                    return;
+            if (done)
+                return;
+            done = true;
+            report(QString::asprintf("all-ready rss %ld kB", rssKb()).toLatin1().constData());
+            QTimer::singleShot(500, &window, [&window] {
+                runSwitches(window);
+                window.onClose();
+            });
+        };
+        QObject::connect(pages, &PresentationPages::pageReady, &window, check);
+        check(pages->currentIndex());
     });
     window.show();
     return app.exec();
@@ -111,8 +172,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     QTemporaryDir dir;
-    std::printf("%-6s %-10s %-14s %-18s %-18s %-18s %-12s\n", "pages", "triangles", "start page ms",
-                "to model avg/max", "to picture avg/max", "to video avg/max", "peak RSS");
+    std::printf("%-6s %-10s %-9s %-9s %-9s %-9s %-18s %-18s %-18s %-12s\n", "pages", "triangles",
+                "built ms", "start ms", "all ms", "frame ms", "to model avg/max",
+                "to picture avg/max", "to video avg/max", "peak RSS");
     int failures = 0;
     for (int pages : {10, 40}) {
         DemoSpec spec;
@@ -134,12 +196,16 @@ int main(int argc, char *argv[])
         clock.start();
         player.start(QCoreApplication::applicationFilePath(), {"--play", project});
         QByteArray err;
-        qint64 shown = -1;
+        qint64 shown = -1, ready = -1, all = -1;
         while (player.state() != QProcess::NotRunning || player.bytesAvailable()) {
             player.waitForReadyRead(100);
             err += player.readAllStandardError();
             if (shown < 0 && err.contains("lumora-bench: pages-built"))
                 shown = clock.elapsed();
+            if (ready < 0 && err.contains("lumora-bench: start-ready"))
+                ready = clock.elapsed();
+            if (all < 0 && err.contains("lumora-bench: all-ready"))
+                all = clock.elapsed();
             if (clock.elapsed() > 600000)
                 player.kill();
             if (player.state() == QProcess::NotRunning && !player.bytesAvailable())
@@ -160,10 +226,17 @@ int main(int argc, char *argv[])
                                .match(QString::fromLatin1(err));
             return m.hasMatch() ? m.captured(1) + " / " + m.captured(2) : QStringLiteral("n/a");
         };
-        std::printf("%-6d %-10d %-14lld %-18s %-18s %-18s %-12s\n", pages,
-                    2 * spec.globeRings * spec.globeSegments, shown, qPrintable(switchTo("model")),
+        const auto frame =
+            QRegularExpression("model-frame avg ([0-9.]+) ms").match(QString::fromLatin1(err));
+        std::printf("%-6d %-10d %-9lld %-9lld %-9lld %-9s %-18s %-18s %-18s %-12s\n", pages,
+                    2 * spec.globeRings * spec.globeSegments, shown, ready, all,
+                    frame.hasMatch() ? qPrintable(frame.captured(1)) : "n/a",
+                    qPrintable(switchTo("model")),
                     qPrintable(switchTo("picture")), qPrintable(switchTo("video")),
                     qPrintable(rss.captured(1)));
+        for (const QByteArray &line : err.split('\n'))
+            if (line.contains("all-ready") || line.contains("growth-"))
+                std::printf("       %s\n", line.mid(line.indexOf("bench: ") + 7).constData());
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;
