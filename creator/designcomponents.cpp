@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTime>
@@ -272,18 +273,15 @@ void MainWindow::onSetTextFontColorAct(QToolButton *button)
     const QColor color = dialog->color(true);
     m_defaultTextColor = color;
     if (edit) {
+        // The style sheet's style puts back, at every polish, the palette the box had when it
+        // was last polished (a new page background polishes every box again): the colour
+        // would be lost on the page and at the next save. Set between an unpolish and a
+        // polish, it is the palette the style keeps.
+        edit->style()->unpolish(edit);
         QPalette palette = edit->palette();
         palette.setBrush(QPalette::All, QPalette::Text, color);
         edit->setPalette(palette);
-        // A palette set on a box that has been shown does not outlive its next polish (a new
-        // page background polishes every box again), which would lose the colour on the page
-        // and at the next save: the box's own style sheet keeps it.
-        edit->setStyleSheet(QLatin1String(TextBoxStyle) +
-                            QStringLiteral("color:rgba(%1,%2,%3,%4);")
-                                .arg(color.red())
-                                .arg(color.green())
-                                .arg(color.blue())
-                                .arg(color.alpha()));
+        edit->style()->polish(edit);
         if (auto *custom = qobject_cast<CustomPlainTextEdit *>(edit))
             custom->setCursorColor(color);
         edit->moveCursor(QTextCursor::End);

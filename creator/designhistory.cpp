@@ -13,6 +13,7 @@
 #include "scheme/fileutils.h"
 #include "view3d/zorbwidget.h"
 
+#include <QFile>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
@@ -104,13 +105,12 @@ void MainWindow::resetHistory(bool saved)
     m_pendingGesture = {};
     m_recordPending = false;
     m_assets.reset();
-    m_savedNames.clear();
     if (m_projectOpen && m_scheme) {
+        // The pages were just built from the document, which holds what they show: taken as it
+        // is, an opened project stays exactly as read.
         QStringList names;
-        m_history.reset(captureState(&names), saved);
+        m_history.reset(SchemeSnapshot::capture(*m_scheme, &names), saved);
         m_assets.learn(names);
-        if (saved)
-            m_savedNames = names;
     } else {
         m_history.reset(QByteArray(), true);
     }
@@ -202,19 +202,31 @@ void MainWindow::updateHistoryButtons()
 // ---------------------------------------------------------------- saving
 
 // The folder is to hold what the saved document names: the history's other copies wait
-// aside until an undo or redo names them again. Returns the copies moved; named receives
-// the saved document's.
-QStringList MainWindow::holdUnsavedCopies(QStringList *named)
+// aside until an undo or redo names them again. Returns the copies moved.
+QStringList MainWindow::holdUnsavedCopies()
 {
     recordEdit({});
-    *named = SchemeSnapshot(m_history.current()).assetNames();
-    return m_assets.holdUnnamed(m_scheme->projectDir(), *named);
+    return m_assets.holdUnnamed(m_scheme->projectDir(),
+                                SchemeSnapshot(m_history.current()).assetNames());
 }
 
-void MainWindow::finishSave(const QStringList &named)
+// A closed project's folder goes back to what its project file names: the copies only the
+// history named go. Nothing goes when the file cannot be read.
+void MainWindow::dropUnsavedCopies()
+{
+    if (!m_scheme || !m_scheme->isLocated())
+        return;
+    QFile file(m_scheme->projectFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const SchemeSnapshot saved(file.readAll());
+    if (saved.isValid())
+        m_assets.dropUnnamed(m_scheme->projectDir(), saved.assetNames());
+}
+
+void MainWindow::finishSave()
 {
     m_history.markSaved();
-    m_savedNames = named;
     m_modified = false;
     m_openGesture.clear();
     updateHistoryButtons();

@@ -244,8 +244,9 @@ private:
     void updatePageMarks(const SchemeSnapshot &shown);
     void clearPageMarks();
     void updateHistoryButtons();
-    QStringList holdUnsavedCopies(QStringList *named);
-    void finishSave(const QStringList &named);
+    QStringList holdUnsavedCopies();
+    void dropUnsavedCopies();
+    void finishSave();
 
     // Project commands.
     void runCommand(QToolButton *button, void (MainWindow::*command)(QToolButton *));
@@ -359,8 +360,6 @@ private:
 
     EditHistory m_history;
     AssetKeeper m_assets;
-    // The copies the last saved project file names; a closed project keeps just these.
-    QStringList m_savedNames;
     int m_editDepth = 0;
     // Rebuilding from the history or from a file is no edit of the user's.
     bool m_historyPaused = false;

@@ -150,10 +150,7 @@ void MainWindow::closeProject()
     m_canvasLabel->setStyleSheet(QStringLiteral("QWidget{background-color:transparent;}"));
     m_canvasTips->clear();
     if (m_scheme) {
-        // The folder goes back to what the project file names; copies only the history
-        // named go with it.
-        if (m_scheme->isLocated())
-            m_assets.dropUnnamed(m_scheme->projectDir(), m_savedNames);
+        dropUnsavedCopies();
         m_scheme->commitFiles(false);
     }
     resetHistory(false);
@@ -286,11 +283,10 @@ bool MainWindow::saveProject()
     if (!m_projectOpen || !m_scheme)
         return true;
     bool written = false;
-    QStringList named;
     QStringList held;
     if (m_scheme->isLocated()) {
         commitDesignPages(false);
-        held = holdUnsavedCopies(&named);
+        held = holdUnsavedCopies();
         written = m_scheme->save();
     } else {
         QFileDialog dialog(this, QStringLiteral("保存设计文件"), QString(),
@@ -322,7 +318,7 @@ bool MainWindow::saveProject()
                 return false;
         }
         commitDesignPages(false);
-        held = holdUnsavedCopies(&named);
+        held = holdUnsavedCopies();
         written = m_scheme->saveAs(file);
     }
     if (!written) {
@@ -333,7 +329,7 @@ bool MainWindow::saveProject()
              CustomMessageBox::Critical, QMessageBox::Ok);
         return false;
     }
-    finishSave(named);
+    finishSave();
     addRecentFile(m_scheme->projectFilePath());
     return true;
 }

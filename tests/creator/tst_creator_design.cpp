@@ -113,6 +113,7 @@ private slots:
     void textColourWithoutTextBox();
     void fontAndColourOfSelection_data();
     void fontAndColourOfSelection();
+    void textColourOutlivesNewBackground();
     void pictureMenu();
     void dubbingMenuAndAgain();
     void controlButtonMenuRemovesItEverywhere();
@@ -1105,6 +1106,27 @@ void TestCreatorDesign::fontAndColourOfSelection()
             QCOMPARE(stored.textColor, chosenColour);
         }
     }
+}
+
+// A new page background polishes every box on the page again, which dropped a colour chosen
+// after the box was first shown.
+void TestCreatorDesign::textColourOutlivesNewBackground()
+{
+    MainWindow &w = *m_window;
+    w.startNewProject(1920, 1080, 16, 9);
+    QWidget *page = addPage(false, QStringLiteral("p"));
+    QVERIFY(page);
+    QPlainTextEdit *box = addTextAt(QRect(10, 10, 200, 50));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    const QColor chosen(200, 30, 40);
+    acceptDialog([chosen](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(chosen); });
+    actionButton(w, QStringLiteral("文字颜色"))->click();
+    QCOMPARE(box->palette().color(QPalette::Text), chosen);
+    acceptDialog([](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(QColor(5, 5, 90)); });
+    actionButton(w, QStringLiteral("背景色"))->click();
+    QCOMPARE(box->palette().color(QPalette::Text), chosen);
+    w.commitDesignPages(false);
+    QCOMPARE(w.scheme()->page(0)->texts.first().color, chosen);
 }
 
 void TestCreatorDesign::pictureMenu()

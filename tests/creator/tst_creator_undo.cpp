@@ -12,6 +12,7 @@
 #include "dialogs/animaeffect.h"
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
+#include "pages/lumoraapplication.h"
 #include "pages/pageobjects.h"
 #include "scheme/appearscheme.h"
 
@@ -530,5 +531,12 @@ void TestCreatorUndo::modifiedMarkAndButtonsFollowTheHistory()
     QVERIFY(!w.isModified());
 }
 
-QTEST_MAIN(TestCreatorUndo)
+int main(int argc, char *argv[])
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    app.setStyleSheet(LumoraApplication::styleSheetText());
+    TestCreatorUndo test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_creator_undo.moc"
