@@ -181,6 +181,21 @@ void MainWindow::discardComponent(QWidget *component)
 
 // ---------------------------------------------------------------- text boxes
 
+// The style sheet's style puts back, at every polish, the palette a box had when it was last
+// polished (a new page background polishes every box again): a colour set in between would
+// be lost on the page and at the next save. Set between an unpolish and a polish, it is the
+// palette the style keeps.
+void MainWindow::recolourTextBox(QPlainTextEdit *edit, const QColor &color)
+{
+    edit->style()->unpolish(edit);
+    QPalette palette = edit->palette();
+    palette.setBrush(QPalette::All, QPalette::Text, color);
+    edit->setPalette(palette);
+    edit->style()->polish(edit);
+    if (auto *custom = qobject_cast<CustomPlainTextEdit *>(edit))
+        custom->setCursorColor(color);
+}
+
 QPlainTextEdit *MainWindow::addTextBox(QWidget *designPage, const QRect &geometry,
                                        const QColor &color, const QFont &font, const QString &text)
 {
@@ -273,17 +288,7 @@ void MainWindow::onSetTextFontColorAct(QToolButton *button)
     const QColor color = dialog->color(true);
     m_defaultTextColor = color;
     if (edit) {
-        // The style sheet's style puts back, at every polish, the palette the box had when it
-        // was last polished (a new page background polishes every box again): the colour
-        // would be lost on the page and at the next save. Set between an unpolish and a
-        // polish, it is the palette the style keeps.
-        edit->style()->unpolish(edit);
-        QPalette palette = edit->palette();
-        palette.setBrush(QPalette::All, QPalette::Text, color);
-        edit->setPalette(palette);
-        edit->style()->polish(edit);
-        if (auto *custom = qobject_cast<CustomPlainTextEdit *>(edit))
-            custom->setCursorColor(color);
+        recolourTextBox(edit, color);
         edit->moveCursor(QTextCursor::End);
         edit->update();
         emitPageChanged();

@@ -14,6 +14,7 @@
 #include "view3d/zorbwidget.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
@@ -38,6 +39,27 @@ QByteArray componentBytes(const RenderPage &page)
     parts.hasDubbing = page.hasDubbing;
     parts.dubbingFile = page.dubbingFile;
     return SchemeSnapshot::recordBytes(parts);
+}
+
+QByteArray backgroundBytes(const RenderPage &page)
+{
+    RenderPage parts;
+    parts.backgroundColor = page.backgroundColor;
+    parts.useCanvasBackground = page.useCanvasBackground;
+    parts.backgroundImage = page.backgroundImage;
+    parts.backgroundImageHash = page.backgroundImageHash;
+    return SchemeSnapshot::recordBytes(parts);
+}
+
+// Whether a page shows the same components as before, only placed or styled otherwise: the
+// same number of texts, the same medium and the same dubbing.
+bool sameComponents(const RenderPage &a, const RenderPage &b)
+{
+    const auto file = [](const RenderPage &page) {
+        return page.media.isEmpty() ? QString() : page.media.first().file;
+    };
+    return a.texts.size() == b.texts.size() && a.media.size() == b.media.size() &&
+           file(a) == file(b) && a.hasDubbing == b.hasDubbing;
 }
 
 QByteArray buttonBytes(const RenderPage &page)
@@ -104,6 +126,8 @@ void MainWindow::resetHistory(bool saved)
     m_openGesture.clear();
     m_pendingGesture = {};
     m_recordPending = false;
+    m_shownSnapshot.reset();
+    m_savedSnapshot.reset();
     m_assets.reset();
     if (m_projectOpen && m_scheme) {
         // The pages were just built from the document, which holds what they show: taken as it
@@ -145,6 +169,7 @@ void MainWindow::recordEdit(const Gesture &gesture)
     const bool merge = gesture.merge && !gesture.key.isEmpty() && gesture.key == m_openGesture;
     // Only a gesture that changed something is one that later edits may go on in.
     if (m_history.record(state, gesture.key, merge)) {
+        m_shownSnapshot.reset();
         m_assets.learn(names);
         m_openGesture = gesture.staysOpen ? gesture.key : QString();
     }
@@ -186,9 +211,12 @@ bool MainWindow::stepHistory(bool forward)
     m_openGesture.clear();
     if (forward ? !m_history.canRedo() : !m_history.canUndo())
         return false;
-    const QByteArray before = m_history.current();
-    const QByteArray after = forward ? m_history.redo() : m_history.undo();
-    restoreState(before, after);
+    if (!m_shownSnapshot)
+        m_shownSnapshot = std::make_unique<SchemeSnapshot>(m_history.current());
+    auto after =
+        std::make_unique<SchemeSnapshot>(forward ? m_history.redo() : m_history.undo());
+    restoreState(*m_shownSnapshot, *after);
+    m_shownSnapshot = std::move(after);
     updateHistoryButtons();
     return true;
 }
@@ -234,10 +262,8 @@ void MainWindow::finishSave()
 
 // ---------------------------------------------------------------- restoring
 
-void MainWindow::restoreState(const QByteArray &beforeState, const QByteArray &afterState)
+void MainWindow::restoreState(const SchemeSnapshot &before, const SchemeSnapshot &after)
 {
-    const SchemeSnapshot before(beforeState);
-    const SchemeSnapshot after(afterState);
     if (!after.isValid())
         return;
     const QScopedValueRollback<bool> quiet(m_historyPaused, true);
@@ -259,6 +285,7 @@ void MainWindow::restoreState(const QByteArray &beforeState, const QByteArray &a
     }
 
     QList<QWidget *> changed;
+    QList<QWidget *> refreshed;
     for (int i = 0; i < after.pageCount(); ++i) {
         const RenderPage &record = after.page(i);
         RenderPage *page = i < m_scheme->pageCount() ? m_scheme->page(i) : nullptr;
@@ -273,20 +300,27 @@ void MainWindow::restoreState(const QByteArray &beforeState, const QByteArray &a
         const int was = before.indexOf(record.id);
         if (was >= 0 && before.pageBytes(was) == after.pageBytes(i))
             continue;
-        const bool components = componentBytes(*page) != componentBytes(record);
-        const bool model = !sameModel(*page, record);
-        buttonsChanged = buttonsChanged || buttonBytes(*page) != buttonBytes(record);
-        *page = withPictures(record, page);
         QWidget *designPage = designPageAt(indexOfPage(page));
-        if (components)
-            rebuildComponents(designPage, model);
+        const bool background = backgroundBytes(*page) != backgroundBytes(record);
+        buttonsChanged = buttonsChanged || buttonBytes(*page) != buttonBytes(record);
+        const RenderPage shown = *page;
+        *page = withPictures(record, page);
+        // The background is applied again when the page's revision moves on.
+        page->revision = shown.revision + (background ? 1 : 0);
+        if (background)
+            refreshed.append(designPage);
+        if (componentBytes(shown) != componentBytes(record) &&
+            !updateComponents(designPage, shown, record)) {
+            rebuildComponents(designPage, !sameModel(shown, record));
+            refreshed.append(designPage);
+        }
         changed.append(designPage);
     }
 
     // The buttons of a page show on every page.
     for (int i = 0; i < m_pagesWidget->count(); ++i) {
         const DesignPageData *data = DesignPageData::of(designPageAt(i));
-        if (data && (canvasChanged || buttonsChanged || changed.contains(designPageAt(i))))
+        if (data && (canvasChanged || buttonsChanged || refreshed.contains(designPageAt(i))))
             refreshPage(m_pagesWidget->widget(i), data->group);
     }
     updatePageMarks(after);
@@ -357,11 +391,50 @@ void MainWindow::rebuildComponents(QWidget *designPage, bool reloadModel)
     }
 }
 
+// The page's components stay and take the record's places, fonts, colours and texts: an undo
+// of a move costs what the move did. False, with nothing changed, when the record has other
+// components than the page shows.
+bool MainWindow::updateComponents(QWidget *designPage, const RenderPage &shown,
+                                  const RenderPage &record)
+{
+    if (!sameComponents(shown, record) || !sameModel(shown, record))
+        return false;
+    // The boxes in child order are the texts in the order the document took them.
+    QList<QPlainTextEdit *> boxes;
+    QWidget *medium = nullptr;
+    for (QObject *child : designPage->children()) {
+        const QString name = child->objectName();
+        if (name == QLatin1String(PageObjects::DesignText))
+            boxes.append(qobject_cast<QPlainTextEdit *>(child));
+        else if (name == QLatin1String(PageObjects::DesignMedia) ||
+                 name == QLatin1String(PageObjects::DesignVideo))
+            medium = qobject_cast<QWidget *>(child);
+    }
+    if (boxes.size() != record.texts.size() || boxes.contains(nullptr) ||
+        (medium == nullptr) != (record.media.isEmpty() || record.kind == RenderPageKind::Model))
+        return false;
+    for (int i = 0; i < boxes.size(); ++i) {
+        QPlainTextEdit *box = boxes.at(i);
+        const PageText &text = record.texts.at(i);
+        if (box->geometry() != text.geometry)
+            box->setGeometry(text.geometry);
+        if (box->font() != text.font)
+            box->setFont(text.font);
+        if (box->palette().color(QPalette::Text) != text.color)
+            recolourTextBox(box, text.color);
+        if (box->toPlainText() != text.text)
+            box->setPlainText(text.text);
+    }
+    if (medium && medium->geometry() != record.media.first().geometry)
+        medium->setGeometry(record.media.first().geometry);
+    return true;
+}
+
 // A page is marked unsaved where it differs from the saved document.
 void MainWindow::updatePageMarks(const SchemeSnapshot &shown)
 {
     m_modified = m_history.isModified();
-    const SchemeSnapshot saved(m_history.savedState());
+    const SchemeSnapshot &saved = savedSnapshot();
     for (int i = 0; i < m_pagesWidget->count(); ++i) {
         DesignPageData *data = DesignPageData::of(designPageAt(i));
         if (!data)
@@ -369,9 +442,22 @@ void MainWindow::updatePageMarks(const SchemeSnapshot &shown)
         const int a = shown.indexOf(data->page->id);
         const int s = saved.indexOf(data->page->id);
         data->modified = m_modified && (a < 0 || s < 0 || shown.pageBytes(a) != saved.pageBytes(s));
-        m_pagesWidget->setTabText(i, data->page->name +
-                                         (data->modified ? QStringLiteral(" *") : QString()));
+        // A tab's text lays the whole bar out again: only the marks that change are set.
+        const QString text =
+            data->page->name + (data->modified ? QStringLiteral(" *") : QString());
+        if (m_pagesWidget->tabText(i) != text)
+            m_pagesWidget->setTabText(i, text);
     }
+}
+
+const SchemeSnapshot &MainWindow::savedSnapshot()
+{
+    const QByteArray state = m_history.savedState();
+    if (!m_savedSnapshot || state != m_savedSnapshotState) {
+        m_savedSnapshotState = state;
+        m_savedSnapshot = std::make_unique<SchemeSnapshot>(state);
+    }
+    return *m_savedSnapshot;
 }
 
 void MainWindow::clearPageMarks()

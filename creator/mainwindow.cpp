@@ -1,5 +1,6 @@
 #include "creator/mainwindow.h"
 
+#include "creator/schemesnapshot.h"
 #include "creator/toolbuttonproxystyle.h"
 #include "dialogs/tooltip.h"
 #include "pages/renderpageuserdata.h"

@@ -237,10 +237,12 @@ private:
     void scheduleRecord();
     void recordEdit(const Gesture &gesture);
     bool stepHistory(bool forward);
-    void restoreState(const QByteArray &beforeState, const QByteArray &afterState);
+    void restoreState(const SchemeSnapshot &before, const SchemeSnapshot &after);
+    const SchemeSnapshot &savedSnapshot();
     void restoreCanvas(const SchemeCanvas &record);
     RenderPage withPictures(const RenderPage &record, const RenderPage *shown) const;
     void rebuildComponents(QWidget *designPage, bool reloadModel);
+    bool updateComponents(QWidget *designPage, const RenderPage &shown, const RenderPage &record);
     void updatePageMarks(const SchemeSnapshot &shown);
     void clearPageMarks();
     void updateHistoryButtons();
@@ -285,6 +287,7 @@ private:
                                      const ControlButtonInfo &info);
     void restyleControlButton(QPushButton *button, const ControlButtonInfo &info);
     void saveButton(QAbstractButton *button);
+    static void recolourTextBox(QPlainTextEdit *edit, const QColor &color);
     QWidget *ensureDubbingButton(QWidget *designPage);
     QLabel *ensurePictureLabel(QWidget *designPage);
     QLabel *ensureVideoPlaceholder(QWidget *designPage);
@@ -360,6 +363,11 @@ private:
 
     EditHistory m_history;
     AssetKeeper m_assets;
+    // Read back once: the document shown since the last undo or redo (until the next edit),
+    // and the saved one with the state it was read from.
+    std::unique_ptr<SchemeSnapshot> m_shownSnapshot;
+    std::unique_ptr<SchemeSnapshot> m_savedSnapshot;
+    QByteArray m_savedSnapshotState;
     int m_editDepth = 0;
     // Rebuilding from the history or from a file is no edit of the user's.
     bool m_historyPaused = false;
