@@ -30,25 +30,41 @@ bool isRebuiltComponent(const QString &name)
            name == QLatin1String(PageObjects::DesignDubbingButton);
 }
 
-// What a page shows beside its background and its button: texts, medium and dubbing.
-QByteArray componentBytes(const RenderPage &page)
+// The parts of a page that an undo or redo brings up to date each in its own way.
+enum class PagePart
+{
+    Components, // texts, medium and dubbing
+    Background,
+    Button,
+};
+
+// The bytes of one part of a page, to tell whether a step changed it.
+QByteArray partBytes(const RenderPage &page, PagePart part)
 {
     RenderPage parts;
-    parts.texts = page.texts;
-    parts.media = page.media;
-    parts.hasDubbing = page.hasDubbing;
-    parts.dubbingFile = page.dubbingFile;
+    switch (part) {
+    case PagePart::Components:
+        parts.texts = page.texts;
+        parts.media = page.media;
+        parts.hasDubbing = page.hasDubbing;
+        parts.dubbingFile = page.dubbingFile;
+        break;
+    case PagePart::Background:
+        parts.backgroundColor = page.backgroundColor;
+        parts.useCanvasBackground = page.useCanvasBackground;
+        parts.backgroundImage = page.backgroundImage;
+        parts.backgroundImageHash = page.backgroundImageHash;
+        break;
+    case PagePart::Button:
+        parts.button = page.button;
+        break;
+    }
     return SchemeSnapshot::recordBytes(parts);
 }
 
-QByteArray backgroundBytes(const RenderPage &page)
+bool differs(const RenderPage &a, const RenderPage &b, PagePart part)
 {
-    RenderPage parts;
-    parts.backgroundColor = page.backgroundColor;
-    parts.useCanvasBackground = page.useCanvasBackground;
-    parts.backgroundImage = page.backgroundImage;
-    parts.backgroundImageHash = page.backgroundImageHash;
-    return SchemeSnapshot::recordBytes(parts);
+    return partBytes(a, part) != partBytes(b, part);
 }
 
 // Whether a page shows the same components as before, only placed or styled otherwise: the
@@ -60,13 +76,6 @@ bool sameComponents(const RenderPage &a, const RenderPage &b)
     };
     return a.texts.size() == b.texts.size() && a.media.size() == b.media.size() &&
            file(a) == file(b) && a.hasDubbing == b.hasDubbing;
-}
-
-QByteArray buttonBytes(const RenderPage &page)
-{
-    RenderPage parts;
-    parts.button = page.button;
-    return SchemeSnapshot::recordBytes(parts);
 }
 
 bool sameModel(const RenderPage &a, const RenderPage &b)
@@ -301,15 +310,15 @@ void MainWindow::restoreState(const SchemeSnapshot &before, const SchemeSnapshot
         if (was >= 0 && before.pageBytes(was) == after.pageBytes(i))
             continue;
         QWidget *designPage = designPageAt(indexOfPage(page));
-        const bool background = backgroundBytes(*page) != backgroundBytes(record);
-        buttonsChanged = buttonsChanged || buttonBytes(*page) != buttonBytes(record);
+        const bool background = differs(*page, record, PagePart::Background);
+        buttonsChanged = buttonsChanged || differs(*page, record, PagePart::Button);
         const RenderPage shown = *page;
         *page = withPictures(record, page);
         // The background is applied again when the page's revision moves on.
         page->revision = shown.revision + (background ? 1 : 0);
         if (background)
             refreshed.append(designPage);
-        if (componentBytes(shown) != componentBytes(record) &&
+        if (differs(shown, record, PagePart::Components) &&
             !updateComponents(designPage, shown, record)) {
             rebuildComponents(designPage, !sameModel(shown, record));
             refreshed.append(designPage);

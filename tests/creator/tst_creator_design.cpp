@@ -113,7 +113,6 @@ private slots:
     void textColourWithoutTextBox();
     void fontAndColourOfSelection_data();
     void fontAndColourOfSelection();
-    void textColourOutlivesNewBackground();
     void pictureMenu();
     void dubbingMenuAndAgain();
     void controlButtonMenuRemovesItEverywhere();
@@ -1096,6 +1095,15 @@ void TestCreatorDesign::fontAndColourOfSelection()
         QCOMPARE(target->palette().color(role), chosenColour);
     }
     QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
+    if (!button && !font) {
+        // A new page background polishes every box again; the chosen colour stays, on the page
+        // and in the document.
+        acceptDialog([](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(QColor(5, 5, 90)); });
+        actionButton(w, QStringLiteral("背景色"))->click();
+        QCOMPARE(target->palette().color(role), chosenColour);
+        w.commitDesignPages(false);
+        QCOMPARE(w.scheme()->page(0)->texts.first().color, chosenColour);
+    }
     if (button) {
         // Written into the document at once, with no commit.
         const ControlButtonInfo &stored = w.scheme()->page(0)->button;
@@ -1106,27 +1114,6 @@ void TestCreatorDesign::fontAndColourOfSelection()
             QCOMPARE(stored.textColor, chosenColour);
         }
     }
-}
-
-// A new page background polishes every box on the page again, which dropped a colour chosen
-// after the box was first shown.
-void TestCreatorDesign::textColourOutlivesNewBackground()
-{
-    MainWindow &w = *m_window;
-    w.startNewProject(1920, 1080, 16, 9);
-    QWidget *page = addPage(false, QStringLiteral("p"));
-    QVERIFY(page);
-    QPlainTextEdit *box = addTextAt(QRect(10, 10, 200, 50));
-    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    const QColor chosen(200, 30, 40);
-    acceptDialog([chosen](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(chosen); });
-    actionButton(w, QStringLiteral("文字颜色"))->click();
-    QCOMPARE(box->palette().color(QPalette::Text), chosen);
-    acceptDialog([](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(QColor(5, 5, 90)); });
-    actionButton(w, QStringLiteral("背景色"))->click();
-    QCOMPARE(box->palette().color(QPalette::Text), chosen);
-    w.commitDesignPages(false);
-    QCOMPARE(w.scheme()->page(0)->texts.first().color, chosen);
 }
 
 void TestCreatorDesign::pictureMenu()
