@@ -221,8 +221,9 @@ QPlainTextEdit *MainWindow::addTextBox(QWidget *designPage, const QRect &geometr
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
         QWidget *page = edit->parentWidget();
         const int index = indexOfDesignPage(page);
-        // What is typed into one box in a row is one step.
-        m_pendingGesture = {QStringLiteral("text %1").arg(quintptr(edit)), true, true};
+        // What is typed into one box in a row is one step; a box filled by an undo is not typed.
+        if (!m_historyPaused)
+            m_pendingGesture = {QStringLiteral("text %1").arg(quintptr(edit)), true, true};
         if (index >= 0)
             emit pageChanged(index, page);
     });

@@ -276,6 +276,7 @@ void MainWindow::restoreState(const SchemeSnapshot &before, const SchemeSnapshot
     if (!after.isValid())
         return;
     const QScopedValueRollback<bool> quiet(m_historyPaused, true);
+    const QWidget *shownPage = currentDesignPage();
     m_tooltip->hide();
     m_videoHost->stop();
     m_videoHost->park();
@@ -335,6 +336,10 @@ void MainWindow::restoreState(const SchemeSnapshot &before, const SchemeSnapshot
     updatePageMarks(after);
     if (!changed.isEmpty() && !changed.contains(currentDesignPage()))
         m_pagesWidget->setCurrentIndex(indexOfDesignPage(changed.first()));
+    // A page brought back is made current before it has its data, so the tab rules that put
+    // the navigation on its group have not run yet.
+    if (currentDesignPage() != shownPage && m_pagesWidget->count() > 0)
+        onCurrentChangedDesignPage(m_pagesWidget->currentIndex());
 }
 
 void MainWindow::restoreCanvas(const SchemeCanvas &record)
