@@ -1,6 +1,8 @@
 // Undo and redo in the designer's real window on a 40-page project: the time of one move of a
 // text box (Ctrl+Right, as the user presses it), of its undo and of its redo, each until the
-// window has handled the key and drawn again; then the edit history's memory after 1 000 moves.
+// window has handled the key and drawn again; then the edit history's memory after 1 000 moves
+// (bench_undo [moves] takes another number, to see that the memory stays bounded past the
+// history's step limit).
 #include "../procstatus.h"
 
 #include "creator/edithistory.h"
@@ -152,13 +154,18 @@ int main(int argc, char *argv[])
     out << "  undo (Ctrl+Z)     " << ms(undo.median) << " (" << ms(undo.worst) << ")\n";
     out << "  redo (Ctrl+Shift+Z) " << ms(redo.median) << " (" << ms(redo.worst) << ")\n";
 
+    const int edits = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
     const long rssBefore = procstatus::statusKb("VmRSS:");
     const EditHistory &history = window.editHistory();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < edits; ++i) {
         timedKey(box, i % 2 ? Qt::Key_Down : Qt::Key_Right, Qt::ControlModifier);
+        if ((i + 1) % 1000 == 0 && i + 1 < edits)
+            out << "  resident memory after " << i + 1 << " moves: "
+                << procstatus::statusKb("VmRSS:") / 1024 << " MiB\n";
+    }
     const long rssAfter = procstatus::statusKb("VmRSS:");
     const qint64 state = history.current().size();
-    out << "after 1 000 more moves: " << history.count() << " states held (step limit "
+    out << "after " << edits << " more moves: " << history.count() << " states held (step limit "
         << EditHistory::DefaultStepLimit << ", budget "
         << EditHistory::DefaultBudget / (1024 * 1024) << " MiB), "
         << QString::number(history.memoryUsed() / 1024.0, 'f', 1) << " KiB compressed + "
