@@ -222,8 +222,7 @@ bool MainWindow::stepHistory(bool forward)
         return false;
     if (!m_shownSnapshot)
         m_shownSnapshot = std::make_unique<SchemeSnapshot>(m_history.current());
-    auto after =
-        std::make_unique<SchemeSnapshot>(forward ? m_history.redo() : m_history.undo());
+    auto after = std::make_unique<SchemeSnapshot>(forward ? m_history.redo() : m_history.undo());
     restoreState(*m_shownSnapshot, *after);
     m_shownSnapshot = std::move(after);
     updateHistoryButtons();
@@ -366,18 +365,17 @@ RenderPage MainWindow::withPictures(const RenderPage &record, const RenderPage *
     RenderPage page = record;
     page.revision = shown ? shown->revision + 1 : 0;
     if (!page.useCanvasBackground && !page.backgroundImage.isEmpty()) {
-        page.backgroundPixmap = shown && !shown->useCanvasBackground &&
-                                        shown->backgroundImage == page.backgroundImage
-                                    ? shown->backgroundPixmap
-                                    : decodedCopy(*m_scheme, page.backgroundImage);
+        page.backgroundPixmap =
+            shown && !shown->useCanvasBackground && shown->backgroundImage == page.backgroundImage
+                ? shown->backgroundPixmap
+                : decodedCopy(*m_scheme, page.backgroundImage);
     }
     for (PageMedia &medium : page.media) {
         if (medium.kind != MediaKind::Picture || medium.file.isEmpty())
             continue;
-        const bool same = shown && !shown->media.isEmpty() &&
-                          shown->media.first().file == medium.file;
-        medium.pixmap =
-            same ? shown->media.first().pixmap : decodedCopy(*m_scheme, medium.file);
+        const bool same =
+            shown && !shown->media.isEmpty() && shown->media.first().file == medium.file;
+        medium.pixmap = same ? shown->media.first().pixmap : decodedCopy(*m_scheme, medium.file);
     }
     return page;
 }
@@ -457,8 +455,7 @@ void MainWindow::updatePageMarks(const SchemeSnapshot &shown)
         const int s = saved.indexOf(data->page->id);
         data->modified = m_modified && (a < 0 || s < 0 || shown.pageBytes(a) != saved.pageBytes(s));
         // A tab's text lays the whole bar out again: only the marks that change are set.
-        const QString text =
-            data->page->name + (data->modified ? QStringLiteral(" *") : QString());
+        const QString text = data->page->name + (data->modified ? QStringLiteral(" *") : QString());
         if (m_pagesWidget->tabText(i) != text)
             m_pagesWidget->setTabText(i, text);
     }

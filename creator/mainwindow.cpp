@@ -125,8 +125,8 @@ void MainWindow::setupTitleBar()
         b->setEnabled(false);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 40, 0, 0);
-    for (QToolButton *b : {m_newButton, m_openButton, m_recentButton, m_saveButton,
-                           m_previewButton, m_exportButton, m_undoButton, m_redoButton})
+    for (QToolButton *b : {m_newButton, m_openButton, m_recentButton, m_saveButton, m_previewButton,
+                           m_exportButton, m_undoButton, m_redoButton})
         row->addWidget(b);
     layout->addLayout(row);
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

@@ -160,8 +160,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < edits; ++i) {
         timedKey(box, i % 2 ? Qt::Key_Down : Qt::Key_Right, Qt::ControlModifier);
         if ((i + 1) % 1000 == 0 && i + 1 < edits)
-            out << "  resident memory after " << i + 1 << " moves: "
-                << procstatus::statusKb("VmRSS:") / 1024 << " MiB\n";
+            out << "  resident memory after " << i + 1
+                << " moves: " << procstatus::statusKb("VmRSS:") / 1024 << " MiB\n";
     }
     const long rssAfter = procstatus::statusKb("VmRSS:");
     const qint64 state = history.current().size();

@@ -14,9 +14,9 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QtTest>
 #include <QToolButton>
 #include <QWidget>
+#include <QtTest>
 
 namespace designfixture {
 

@@ -1098,7 +1098,8 @@ void TestCreatorDesign::fontAndColourOfSelection()
     if (!button && !font) {
         // A new page background polishes every box again; the chosen colour stays, on the page
         // and in the document.
-        acceptDialog([](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(QColor(5, 5, 90)); });
+        acceptDialog(
+            [](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(QColor(5, 5, 90)); });
         actionButton(w, QStringLiteral("背景色"))->click();
         QCOMPARE(target->palette().color(role), chosenColour);
         w.commitDesignPages(false);

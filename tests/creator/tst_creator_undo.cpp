@@ -458,8 +458,9 @@ void TestCreatorUndo::undoneImportIsNotSaved()
     QCOMPARE(copiesIn(folder), QStringList{second});
     w.undoButton()->click();
     QCOMPARE(w.scheme()->page(0)->media.first().file, first);
-    QCOMPARE(findDirectChild<QLabel>(page, PageObjects::DesignMedia)->pixmap(Qt::ReturnByValue).size(),
-             QSize(300, 300));
+    QCOMPARE(
+        findDirectChild<QLabel>(page, PageObjects::DesignMedia)->pixmap(Qt::ReturnByValue).size(),
+        QSize(300, 300));
     QVERIFY(w.saveProject());
     QCOMPARE(copiesIn(folder), QStringList{first});
     w.redoButton()->click();
