@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTime>
@@ -180,6 +181,21 @@ void MainWindow::discardComponent(QWidget *component)
 
 // ---------------------------------------------------------------- text boxes
 
+// The style sheet's style puts back, at every polish, the palette a box had when it was last
+// polished (a new page background polishes every box again): a colour set in between would
+// be lost on the page and at the next save. Set between an unpolish and a polish, it is the
+// palette the style keeps.
+void MainWindow::recolourTextBox(QPlainTextEdit *edit, const QColor &color)
+{
+    edit->style()->unpolish(edit);
+    QPalette palette = edit->palette();
+    palette.setBrush(QPalette::All, QPalette::Text, color);
+    edit->setPalette(palette);
+    edit->style()->polish(edit);
+    if (auto *custom = qobject_cast<CustomPlainTextEdit *>(edit))
+        custom->setCursorColor(color);
+}
+
 QPlainTextEdit *MainWindow::addTextBox(QWidget *designPage, const QRect &geometry,
                                        const QColor &color, const QFont &font, const QString &text)
 {
@@ -193,6 +209,8 @@ QPlainTextEdit *MainWindow::addTextBox(QWidget *designPage, const QRect &geometr
     edit->setStyleSheet(QLatin1String(TextBoxStyle));
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setCursorColor(color);
+    // Ctrl+Z belongs to the window's history, which has the typing too.
+    edit->setUndoRedoEnabled(false);
     edit->setGeometry(geometry);
     edit->installEventFilter(this);
     edit->viewport()->installEventFilter(this);
@@ -203,6 +221,9 @@ QPlainTextEdit *MainWindow::addTextBox(QWidget *designPage, const QRect &geometr
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
         QWidget *page = edit->parentWidget();
         const int index = indexOfDesignPage(page);
+        // What is typed into one box in a row is one step; a box filled by an undo is not typed.
+        if (!m_historyPaused)
+            m_pendingGesture = {QStringLiteral("text %1").arg(quintptr(edit)), true, true};
         if (index >= 0)
             emit pageChanged(index, page);
     });
@@ -212,6 +233,7 @@ QPlainTextEdit *MainWindow::addTextBox(QWidget *designPage, const QRect &geometr
 
 void MainWindow::onAddTextEditAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     QWidget *designPage = currentDesignPage();
     if (!m_projectOpen || !DesignPageData::of(designPage))
@@ -223,6 +245,7 @@ void MainWindow::onAddTextEditAct(QToolButton *button)
 
 void MainWindow::onSetTextFontAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     Selection *selection = selectionOf(currentDesignPage());
     QWidget *current = selection ? selection->current() : nullptr;
@@ -249,6 +272,7 @@ void MainWindow::onSetTextFontAct(QToolButton *button)
 
 void MainWindow::onSetTextFontColorAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     Selection *selection = selectionOf(currentDesignPage());
     QWidget *current = selection ? selection->current() : nullptr;
@@ -265,11 +289,7 @@ void MainWindow::onSetTextFontColorAct(QToolButton *button)
     const QColor color = dialog->color(true);
     m_defaultTextColor = color;
     if (edit) {
-        QPalette palette = edit->palette();
-        palette.setBrush(QPalette::All, QPalette::Text, color);
-        edit->setPalette(palette);
-        if (auto *custom = qobject_cast<CustomPlainTextEdit *>(edit))
-            custom->setCursorColor(color);
+        recolourTextBox(edit, color);
         edit->moveCursor(QTextCursor::End);
         edit->update();
         emitPageChanged();
@@ -284,6 +304,7 @@ void MainWindow::onSetTextFontColorAct(QToolButton *button)
 
 void MainWindow::onTextEditContextMenuRequested(const QPoint &pos)
 {
+    const EditStep step(this);
     auto *edit = qobject_cast<QPlainTextEdit *>(sender());
     if (!edit)
         return;
@@ -324,6 +345,7 @@ void MainWindow::copyComponents()
 
 bool MainWindow::pasteComponents()
 {
+    const EditStep step(this);
     QWidget *designPage = currentDesignPage();
     if (!m_projectOpen || !DesignPageData::of(designPage))
         return false;
@@ -415,6 +437,7 @@ void MainWindow::saveButton(QAbstractButton *button)
 
 void MainWindow::onSetControlButtonAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     QWidget *designPage = currentDesignPage();
     DesignPageData *data = DesignPageData::of(designPage);
@@ -472,6 +495,7 @@ void MainWindow::onSetControlButtonAct(QToolButton *button)
 
 void MainWindow::onControlButtonContextMenuRequested(const QPoint &pos)
 {
+    const EditStep step(this);
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
@@ -520,6 +544,7 @@ QWidget *MainWindow::ensureDubbingButton(QWidget *designPage)
 
 void MainWindow::onDubbingAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     const QString file =
         chooseFile(QStringLiteral("选择音频文件"), QStringLiteral("音频(*.mp3 *.wav *.wma)"));
@@ -546,6 +571,7 @@ void MainWindow::onDubbingAct(QToolButton *button)
 
 void MainWindow::onDubbingContextMenuRequested(const QPoint &pos)
 {
+    const EditStep step(this);
     auto *button = qobject_cast<QWidget *>(sender());
     if (!button)
         return;
@@ -614,6 +640,7 @@ void MainWindow::showPicture(QWidget *designPage, QLabel *label, const QPixmap &
 
 void MainWindow::onReplaceImageAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     QWidget *designPage = currentDesignPage();
     RenderPage *page = currentPage();
@@ -641,6 +668,7 @@ void MainWindow::onReplaceImageAct(QToolButton *button)
 
 void MainWindow::onReplaceVideoAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     QWidget *designPage = currentDesignPage();
     RenderPage *page = currentPage();
@@ -703,6 +731,7 @@ void MainWindow::adjustComponentGeometry(QWidget *component)
 
 void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
 {
+    const EditStep step(this);
     auto *label = qobject_cast<QLabel *>(sender());
     if (!label)
         return;
@@ -743,6 +772,7 @@ void MainWindow::onMediaContextMenuRequested(const QPoint &pos)
 
 void MainWindow::onVideoContextMenuRequested(const QPoint &pos)
 {
+    const EditStep step(this);
     auto *placeholder = qobject_cast<QLabel *>(sender());
     if (!placeholder)
         return;
@@ -785,6 +815,7 @@ void MainWindow::onVideoContextMenuRequested(const QPoint &pos)
 
 void MainWindow::onReplaceZorbAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     if (!m_projectOpen || m_designStack->currentIndex() != 1 || !m_catalog.isCurrentGroup(2) ||
         !bringModelPageForward())
@@ -811,6 +842,7 @@ void MainWindow::onReplaceZorbAct(QToolButton *button)
 
 void MainWindow::onModelZoominAct(QToolButton *button)
 {
+    const EditStep step(this, heldButtonGesture(button));
     highlightAction(button);
     if (ZorbWidget *view = currentModelView()) {
         view->zoomIn();
@@ -820,6 +852,7 @@ void MainWindow::onModelZoominAct(QToolButton *button)
 
 void MainWindow::onModelZoomoutAct(QToolButton *button)
 {
+    const EditStep step(this, heldButtonGesture(button));
     highlightAction(button);
     if (ZorbWidget *view = currentModelView()) {
         view->zoomOut();
@@ -829,6 +862,7 @@ void MainWindow::onModelZoomoutAct(QToolButton *button)
 
 void MainWindow::onRotateYAct(QToolButton *button)
 {
+    const EditStep step(this, heldButtonGesture(button));
     highlightAction(button);
     if (ZorbWidget *view = currentModelView()) {
         view->rotateAroundY();
@@ -838,6 +872,7 @@ void MainWindow::onRotateYAct(QToolButton *button)
 
 void MainWindow::onRotateXAct(QToolButton *button)
 {
+    const EditStep step(this, heldButtonGesture(button));
     highlightAction(button);
     if (ZorbWidget *view = currentModelView()) {
         view->rotateAroundX();
@@ -847,6 +882,7 @@ void MainWindow::onRotateXAct(QToolButton *button)
 
 void MainWindow::onAnimationAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     RenderPage *page = currentPage();
     if (!currentModelView() || !page)

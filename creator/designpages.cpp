@@ -184,6 +184,7 @@ void MainWindow::emitPageChanged()
 void MainWindow::markModified()
 {
     m_modified = true;
+    scheduleRecord();
 }
 
 // ---------------------------------------------------------------- navigation
@@ -249,6 +250,8 @@ void MainWindow::masterListViewSelectionChanged(const QItemSelection &selected,
                                                 const QItemSelection &deselected)
 {
     Q_UNUSED(deselected)
+    // Choosing a group may make a page.
+    const EditStep step(this);
     const QModelIndex index =
         selected.indexes().isEmpty() ? m_masterList->currentIndex() : selected.indexes().first();
     const int key = m_masterList->keyOf(index);
@@ -342,12 +345,13 @@ void MainWindow::masterListViewClicked(const QModelIndex &index)
         m_masterList->keyOf(index) != ActionCatalog::PageFunctionsGroup ||
         !m_catalog.isCurrentGroup(ActionCatalog::PageFunctionsGroup) || !m_projectOpen)
         return;
+    const EditStep step(this);
     runCreatePageDialog();
 }
 
 // ---------------------------------------------------------------- building pages
 
-QWidget *MainWindow::buildPageWidgets(RenderPage *page, int group)
+QWidget *MainWindow::buildPageWidgets(RenderPage *page, int group, int index)
 {
     auto *container = new QWidget(m_pagesWidget);
     container->setStyleSheet(QLatin1String(ContainerStyle));
@@ -374,7 +378,7 @@ QWidget *MainWindow::buildPageWidgets(RenderPage *page, int group)
 
     // Making the new tab current leaves the previous page (its video stops); the new page has
     // no data yet, so the tab rules stop there.
-    const int index = m_pagesWidget->addTab(container, page->name);
+    index = m_pagesWidget->insertTab(index, container, page->name);
     m_pagesWidget->setCurrentIndex(index);
     if (QWidget *close = m_pagesWidget->tabBar()->tabButton(index, QTabBar::RightSide))
         close->setToolTip(QStringLiteral("删除关闭"));
@@ -405,7 +409,13 @@ QWidget *MainWindow::buildNewPage(RenderPage *page, int group)
 
 QWidget *MainWindow::buildPage(RenderPage *page, int group)
 {
-    QWidget *container = buildPageWidgets(page, group);
+    return buildPageAt(page, group, -1);
+}
+
+// index: the tab to put the page at, -1 after the last.
+QWidget *MainWindow::buildPageAt(RenderPage *page, int group, int index)
+{
+    QWidget *container = buildPageWidgets(page, group, index);
     QWidget *designPage = designPageOfContainer(container);
     createStoredComponents(designPage, page);
     if (auto *view = qobject_cast<ZorbWidget *>(designPage))
@@ -589,6 +599,18 @@ void MainWindow::onCloseDesignPage(int index)
                         CustomMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Yes)
         return;
+    const EditStep step(this);
+    dropPage(container);
+    emit pageChanged(index, nullptr);
+}
+
+// The page goes from the document and from the tabs, with every button that leads to it.
+void MainWindow::dropPage(QWidget *container)
+{
+    QWidget *designPage = designPageOfContainer(container);
+    DesignPageData *data = DesignPageData::of(designPage);
+    if (!data)
+        return;
     m_videoHost->stop();
     m_videoHost->park();
     RenderPage *page = data->page;
@@ -600,7 +622,6 @@ void MainWindow::onCloseDesignPage(int index)
     delete data;
     m_pagesWidget->removeTab(m_pagesWidget->indexOf(container));
     container->deleteLater();
-    emit pageChanged(index, nullptr);
 }
 
 void MainWindow::removeButtonsTo(RenderPage *target)
@@ -622,6 +643,7 @@ void MainWindow::removeButtonsTo(RenderPage *target)
 
 void MainWindow::onDesignPageChanged(int index, QWidget *page)
 {
+    scheduleRecord();
     const auto mark = [this](int tab) {
         DesignPageData *data = DesignPageData::of(designPageAt(tab));
         if (!data || data->modified)
@@ -672,6 +694,7 @@ bool MainWindow::stepCanvas(int direction)
         layoutrules::canvasStep(canvas->size, canvas->ratio, direction);
     if (!size)
         return false;
+    const EditStep step(this);
     m_scheme->setCanvasSize(size->width(), size->height(), canvas->ratio.width(),
                             canvas->ratio.height());
     updateCanvasView();
@@ -733,6 +756,7 @@ void MainWindow::rescalePages(bool shrinking)
 
 void MainWindow::onCanvasSizeAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     if (!m_projectOpen)
         return;
@@ -753,6 +777,7 @@ void MainWindow::onCanvasSizeAct(QToolButton *button)
 
 void MainWindow::onBackgroundColorAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     if (!m_projectOpen)
         return;
@@ -776,6 +801,7 @@ void MainWindow::onBackgroundColorAct(QToolButton *button)
 
 void MainWindow::onBackgroundImageAct(QToolButton *button)
 {
+    const EditStep step(this);
     highlightAction(button);
     if (!m_projectOpen)
         return;

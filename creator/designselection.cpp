@@ -108,19 +108,39 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         if (watched == m_recentMenu)
             break;
+        // A held key is one step; a text box's own undo would only know its own typing.
+        const Gesture held{QStringLiteral("keys"), key->isAutoRepeat(), true};
         switch (key->key()) {
-        case Qt::Key_Left:
+        case Qt::Key_Left: {
+            const EditStep step(this, held);
             moveSelectionBy(-1, 0);
             return true;
-        case Qt::Key_Right:
+        }
+        case Qt::Key_Right: {
+            const EditStep step(this, held);
             moveSelectionBy(1, 0);
             return true;
-        case Qt::Key_Up:
+        }
+        case Qt::Key_Up: {
+            const EditStep step(this, held);
             moveSelectionBy(0, -1);
             return true;
-        case Qt::Key_Down:
+        }
+        case Qt::Key_Down: {
+            const EditStep step(this, held);
             moveSelectionBy(0, 1);
             return true;
+        }
+        case Qt::Key_Z:
+            if (mods == Qt::ControlModifier)
+                undoEdit();
+            else
+                redoEdit();
+            return true;
+        case Qt::Key_Y:
+            if (mods == Qt::ControlModifier)
+                redoEdit();
+            return mods == Qt::ControlModifier;
         default:
             break;
         }
@@ -297,6 +317,7 @@ bool MainWindow::dropComponents(QWidget *target, QDropEvent *event)
     event->accept();
     if (target == m_canvasLabel)
         return false;
+    const EditStep step(this);
     // Only this window's own drag in progress names widgets; anything else moves nothing.
     QList<QWidget *> widgets;
     QDataStream in(event->mimeData()->data(QLatin1String(MoveMime)));
@@ -352,6 +373,7 @@ void MainWindow::onDesignComponentSizeChanged(QWidget *widget, const QRect &old,
 {
     Q_UNUSED(old)
     Q_UNUSED(now)
+    const EditStep step(this);
     QWidget *designPage = currentDesignPage();
     if (!widget || !designPage || widget->parentWidget() != designPage)
         return;
@@ -380,6 +402,8 @@ void MainWindow::onShortcutKeyOperated(int key)
     default:
         return;
     }
+    // The model's keys repeat while held; the steps of one key in a row are one.
+    const EditStep step(this, {QStringLiteral("model key %1").arg(key), true, true});
     if (CatalogAction *action = m_catalog.action(id))
         highlightAction(action->button);
     if (sender() == currentModelView())
@@ -390,6 +414,7 @@ void MainWindow::onShortcutKeyOperated(int key)
 
 void MainWindow::runAlignment(int alignment)
 {
+    const EditStep step(this);
     QWidget *designPage = currentDesignPage();
     Selection *selection = selectionOf(designPage);
     if (!selection)

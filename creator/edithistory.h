@@ -21,7 +21,10 @@ public:
     void reset(const QByteArray &state, bool saved);
     // The document after an edit. Nothing is recorded when it equals the state in use (an
     // edit that changed nothing); otherwise the states a redo could have reached are dropped.
-    bool record(const QByteArray &state, const QString &label);
+    // With merge, a gesture still going on (a drag, a held key) goes on in the newest step
+    // instead of making another, unless that step is the saved one or there is a redo to
+    // lose; a gesture that ends where its step started leaves no step at all.
+    bool record(const QByteArray &state, const QString &label, bool merge = false);
 
     bool canUndo() const { return m_current > 0; }
     bool canRedo() const { return m_current >= 0 && m_current + 1 < m_states.size(); }
@@ -32,7 +35,9 @@ public:
     QString undoLabel() const;
     QString redoLabel() const;
 
-    QByteArray current() const;
+    QByteArray current() const { return m_currentState; }
+    // The state last saved, or empty when the history no longer holds it.
+    QByteArray savedState() const;
     void markSaved() { m_saved = m_current; }
     // True unless the state in use is the one last saved.
     bool isModified() const { return m_current < 0 || m_current != m_saved; }
@@ -49,8 +54,13 @@ private:
         QString label; // of the edit that led to this state
     };
     void dropOldest();
+    void append(const QByteArray &state, const QString &label);
+    void dropNewest();
+    QByteArray unpacked(int index) const;
 
     QVector<State> m_states;
+    // The state in use, unpacked: every record compares against it.
+    QByteArray m_currentState;
     int m_current = -1;
     int m_saved = -1;
     qint64 m_bytes = 0;

@@ -1,5 +1,6 @@
 #include "creator/mainwindow.h"
 
+#include "creator/schemesnapshot.h"
 #include "creator/toolbuttonproxystyle.h"
 #include "dialogs/tooltip.h"
 #include "pages/renderpageuserdata.h"
@@ -115,12 +116,17 @@ void MainWindow::setupTitleBar()
         makeTitleToolButton(QStringLiteral(":/res/bar/005.png"), QStringLiteral("预览"));
     m_exportButton =
         makeTitleToolButton(QStringLiteral(":/res/bar/006.png"), QStringLiteral("生成作品"));
-    for (QToolButton *b : {m_saveButton, m_previewButton, m_exportButton})
+    m_undoButton = makeTitleToolButton(QStringLiteral(":/res/bar/007.png"), QStringLiteral("撤销"));
+    m_redoButton = makeTitleToolButton(QStringLiteral(":/res/bar/008.png"), QStringLiteral("重做"));
+    m_undoButton->setToolTip(QStringLiteral("撤销"));
+    m_redoButton->setToolTip(QStringLiteral("重做"));
+    for (QToolButton *b :
+         {m_saveButton, m_previewButton, m_exportButton, m_undoButton, m_redoButton})
         b->setEnabled(false);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 40, 0, 0);
-    for (QToolButton *b :
-         {m_newButton, m_openButton, m_recentButton, m_saveButton, m_previewButton, m_exportButton})
+    for (QToolButton *b : {m_newButton, m_openButton, m_recentButton, m_saveButton, m_previewButton,
+                           m_exportButton, m_undoButton, m_redoButton})
         row->addWidget(b);
     layout->addLayout(row);
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -160,6 +166,9 @@ void MainWindow::setupTitleBar()
     command(m_saveButton, &MainWindow::onSaveButton);
     command(m_previewButton, &MainWindow::onPreviewButton);
     command(m_exportButton, &MainWindow::onExportButton);
+    // Not through runCommand: their enabled state says whether there is a step to take.
+    connect(m_undoButton, &QToolButton::clicked, this, [this] { onUndoButton(m_undoButton); });
+    connect(m_redoButton, &QToolButton::clicked, this, [this] { onRedoButton(m_redoButton); });
     connect(m_minButton, &QPushButton::clicked, this, &MainWindow::onMinimize);
     connect(m_maxButton, &QPushButton::clicked, this, &MainWindow::onMaximize);
     connect(m_closeButton, &QPushButton::clicked, this, &MainWindow::onClose);
@@ -312,9 +321,18 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         case Qt::Key_V:
             pasteComponents();
             break;
+        case Qt::Key_Z:
+            undoEdit();
+            break;
+        case Qt::Key_Y:
+            redoEdit();
+            break;
         default:
             break;
         }
+    } else if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+               event->key() == Qt::Key_Z) {
+        redoEdit();
     }
     FramelessMainWindow::keyPressEvent(event);
 }

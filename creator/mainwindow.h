@@ -1,7 +1,9 @@
 #pragma once
 
 #include "creator/actioncatalog.h"
+#include "creator/assetkeeper.h"
 #include "creator/designcomponenttype.h"
+#include "creator/edithistory.h"
 #include "dialogs/framelessmainwindow.h"
 #include "pages/hoverpicturecache.h"
 
@@ -34,6 +36,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class SchemeSnapshot;
 class Selection;
 class Tooltip;
 class ToolButtonProxyStyle;
@@ -41,6 +44,7 @@ class VideoPaneHost;
 class ZorbWidget;
 struct ControlButtonInfo;
 struct RenderPage;
+struct SchemeCanvas;
 
 // The designer's one window, on the frame it shares with the player: the title bar with the
 // project tool buttons, the navigation column, the action panel whose buttons follow the
@@ -66,6 +70,9 @@ public:
     QLabel *canvasTips() const { return m_canvasTips; }
     VideoPaneHost *videoPane() const { return m_videoHost; }
     QColor defaultTextColor() const { return m_defaultTextColor; }
+    const EditHistory &editHistory() const { return m_history; }
+    QToolButton *undoButton() const { return m_undoButton; }
+    QToolButton *redoButton() const { return m_redoButton; }
 
     // The design widget ("designPage") of a tab, or null.
     QWidget *designPageAt(int index) const;
@@ -107,6 +114,11 @@ public:
                                const QFont &font, const QString &text);
     void copyComponents();
     bool pasteComponents();
+
+    // The edit history: Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) and the title bar's buttons.
+    // False when there was nothing to take back or bring again.
+    bool undoEdit();
+    bool redoEdit();
 
     // Shows the buttons of a navigation group's variant in the action panel; a variant the
     // group lacks leaves the panel empty.
@@ -156,6 +168,8 @@ public slots:
     void onPreviewButton(QToolButton *button = nullptr);
     void onExportButton(QToolButton *button = nullptr);
     void openRecentFile();
+    void onUndoButton(QToolButton *button = nullptr);
+    void onRedoButton(QToolButton *button = nullptr);
 
     // Canvas and pages.
     void onCanvasSizeAct(QToolButton *button);
@@ -192,6 +206,50 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // How an edit joins the history: a gesture (a drag, a held key or button, typing into one
+    // box) keeps adding to its step while it goes on, under its key.
+    struct Gesture
+    {
+        QString key;
+        bool merge = false;     // goes on in the open step of the same key
+        bool staysOpen = false; // the next edit of the same key may go on in it
+    };
+    // One edit of the user: whatever the slot changes, across the dialogs and event loops it
+    // runs, becomes one step of the history when it returns.
+    class EditStep
+    {
+    public:
+        explicit EditStep(MainWindow *window);
+        EditStep(MainWindow *window, Gesture gesture);
+        ~EditStep();
+        EditStep(const EditStep &) = delete;
+        EditStep &operator=(const EditStep &) = delete;
+
+    private:
+        MainWindow *m_window;
+        Gesture m_gesture;
+    };
+    static Gesture heldButtonGesture(const QToolButton *button);
+
+    // The history.
+    QByteArray captureState(QStringList *assetNames);
+    void resetHistory(bool saved);
+    void scheduleRecord();
+    void recordEdit(const Gesture &gesture);
+    bool stepHistory(bool forward);
+    void restoreState(const SchemeSnapshot &before, const SchemeSnapshot &after);
+    const SchemeSnapshot &savedSnapshot();
+    void restoreCanvas(const SchemeCanvas &record);
+    RenderPage withPictures(const RenderPage &record, const RenderPage *shown) const;
+    void rebuildComponents(QWidget *designPage, bool reloadModel);
+    bool updateComponents(QWidget *designPage, const RenderPage &shown, const RenderPage &record);
+    void updatePageMarks(const SchemeSnapshot &shown);
+    void clearPageMarks();
+    void updateHistoryButtons();
+    QStringList holdUnsavedCopies();
+    void dropUnsavedCopies();
+    void finishSave();
+
     // Project commands.
     void runCommand(QToolButton *button, void (MainWindow::*command)(QToolButton *));
     // The unsaved-changes question and closing the project; false when the user stays.
@@ -201,7 +259,10 @@ private:
     int tell(const QString &title, const QString &text, int icon, int buttons);
 
     // Pages.
-    QWidget *buildPageWidgets(RenderPage *page, int group);
+    QWidget *buildPageWidgets(RenderPage *page, int group, int index = -1);
+    QWidget *buildPageAt(RenderPage *page, int group, int index);
+    void dropPage(QWidget *container);
+    void writePageComponents(QWidget *designPage);
     void applyPageSize(QWidget *designPage, const RenderPage &page);
     void syncControlButtons(QWidget *designPage);
     void createStoredComponents(QWidget *designPage, RenderPage *page);
@@ -226,6 +287,7 @@ private:
                                      const ControlButtonInfo &info);
     void restyleControlButton(QPushButton *button, const ControlButtonInfo &info);
     void saveButton(QAbstractButton *button);
+    static void recolourTextBox(QPlainTextEdit *edit, const QColor &color);
     QWidget *ensureDubbingButton(QWidget *designPage);
     QLabel *ensurePictureLabel(QWidget *designPage);
     QLabel *ensureVideoPlaceholder(QWidget *designPage);
@@ -272,6 +334,8 @@ private:
     QToolButton *m_saveButton = nullptr;
     QToolButton *m_previewButton = nullptr;
     QToolButton *m_exportButton = nullptr;
+    QToolButton *m_undoButton = nullptr;
+    QToolButton *m_redoButton = nullptr;
     QMenu *m_recentMenu = nullptr;
     QList<QAction *> m_recentFileActions;
 
@@ -296,4 +360,19 @@ private:
     std::unique_ptr<Tooltip> m_tooltip;
     ToolButtonProxyStyle *m_titleStyle = nullptr;
     ToolButtonProxyStyle *m_actionStyle = nullptr;
+
+    EditHistory m_history;
+    AssetKeeper m_assets;
+    // Read back once: the document shown since the last undo or redo (until the next edit),
+    // and the saved one with the state it was read from.
+    std::unique_ptr<SchemeSnapshot> m_shownSnapshot;
+    std::unique_ptr<SchemeSnapshot> m_savedSnapshot;
+    QByteArray m_savedSnapshotState;
+    int m_editDepth = 0;
+    // Rebuilding from the history or from a file is no edit of the user's.
+    bool m_historyPaused = false;
+    bool m_recordPending = false;
+    bool m_recordTimerArmed = false;
+    Gesture m_pendingGesture;
+    QString m_openGesture;
 };

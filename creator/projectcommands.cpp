@@ -101,6 +101,7 @@ void MainWindow::startNewProject(int width, int height, int ratioWidth, int rati
     if (CatalogAction *canvasSize = m_catalog.action(QStringLiteral("001")))
         highlightAction(canvasSize->button);
     updateCanvasView();
+    resetHistory(false);
 }
 
 bool MainWindow::loadProject(const QString &path)
@@ -112,6 +113,7 @@ bool MainWindow::loadProject(const QString &path)
     if (!m_scheme->readProjectFile())
         return false;
     m_projectOpen = true;
+    m_historyPaused = true;
     updateCanvasView();
     m_masterList->setEnabled(true);
     if (m_scheme->pageCount() > 0 && m_designStack->currentIndex() == 0)
@@ -126,6 +128,8 @@ bool MainWindow::loadProject(const QString &path)
         selectGroupRow(5);
     for (QToolButton *b : {m_saveButton, m_previewButton, m_exportButton})
         b->setEnabled(true);
+    m_historyPaused = false;
+    resetHistory(true);
     m_modified = false;
     return true;
 }
@@ -145,8 +149,11 @@ void MainWindow::closeProject()
     m_canvasLabel->clear();
     m_canvasLabel->setStyleSheet(QStringLiteral("QWidget{background-color:transparent;}"));
     m_canvasTips->clear();
-    if (m_scheme)
+    if (m_scheme) {
+        dropUnsavedCopies();
         m_scheme->commitFiles(false);
+    }
+    resetHistory(false);
     m_saveButton->setToolTip(QString());
     m_catalog.resetCurrentGroup();
     highlightAction(nullptr);
@@ -276,8 +283,10 @@ bool MainWindow::saveProject()
     if (!m_projectOpen || !m_scheme)
         return true;
     bool written = false;
+    QStringList held;
     if (m_scheme->isLocated()) {
         commitDesignPages(false);
+        held = holdUnsavedCopies();
         written = m_scheme->save();
     } else {
         QFileDialog dialog(this, QStringLiteral("保存设计文件"), QString(),
@@ -309,16 +318,18 @@ bool MainWindow::saveProject()
                 return false;
         }
         commitDesignPages(false);
+        held = holdUnsavedCopies();
         written = m_scheme->saveAs(file);
     }
     if (!written) {
+        m_assets.bringBack(m_scheme->projectDir(), held);
         tell(QStringLiteral("错误"),
              QStringLiteral("项目保存失败，请检查磁盘空间和目录%1的写权限。之前保存的项目文件未被改动。")
                  .arg(m_scheme->isLocated() ? m_scheme->projectDir() : QStringLiteral("")),
              CustomMessageBox::Critical, QMessageBox::Ok);
         return false;
     }
-    m_modified = false;
+    finishSave();
     addRecentFile(m_scheme->projectFilePath());
     return true;
 }
@@ -330,24 +341,33 @@ void MainWindow::commitDesignPages(bool forPreview)
         DesignPageData *data = DesignPageData::of(designPage);
         if (!data)
             continue;
-        m_scheme->clearTexts(data->page);
-        const QObjectList children = designPage->children();
-    for (QObject *child : children) {
-            auto *widget = qobject_cast<QWidget *>(child);
-            if (!widget)
-                continue;
-            const QString name = widget->objectName();
-            if (name == QLatin1String(PageObjects::DesignText)) {
-                if (auto *edit = qobject_cast<QPlainTextEdit *>(widget))
-                    addText(*m_scheme, data->page, edit);
-            } else if (name == QLatin1String(PageObjects::DesignMedia) ||
-                       name == QLatin1String(PageObjects::DesignVideo)) {
-                updateMediaGeometry(*m_scheme, data->page, widget);
-            }
-        }
+        writePageComponents(designPage);
         data->modified = false;
         if (!forPreview)
             m_pagesWidget->setTabText(i, data->page->name);
+    }
+}
+
+// What lives only in the page's widgets (its text boxes, the media geometry) into the document.
+void MainWindow::writePageComponents(QWidget *designPage)
+{
+    DesignPageData *data = DesignPageData::of(designPage);
+    if (!data)
+        return;
+    m_scheme->clearTexts(data->page);
+    const QObjectList children = designPage->children();
+    for (QObject *child : children) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget)
+            continue;
+        const QString name = widget->objectName();
+        if (name == QLatin1String(PageObjects::DesignText)) {
+            if (auto *edit = qobject_cast<QPlainTextEdit *>(widget))
+                addText(*m_scheme, data->page, edit);
+        } else if (name == QLatin1String(PageObjects::DesignMedia) ||
+                   name == QLatin1String(PageObjects::DesignVideo)) {
+            updateMediaGeometry(*m_scheme, data->page, widget);
+        }
     }
 }
 

@@ -158,6 +158,12 @@ std::unique_ptr<RenderPage> AppearScheme::removePage(const QString &pageId)
     return nullptr;
 }
 
+RenderPage *AppearScheme::insertPage(int index, const RenderPage &record)
+{
+    const auto at = m_pages.begin() + qBound(0, index, pageCount());
+    return m_pages.insert(at, std::make_unique<RenderPage>(record))->get();
+}
+
 void AppearScheme::setPageBackgroundColor(RenderPage *page, const QColor &color)
 {
     if (!page)

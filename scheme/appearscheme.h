@@ -77,6 +77,9 @@ public:
     // has that id. The page's own copies (pictures, video, dubbing) are deleted
     // by the next save unless a remaining record names them.
     std::unique_ptr<RenderPage> removePage(const QString &pageId);
+    // Puts a page back at index (clamped to the page list) as record holds it, pictures
+    // included: a removal taken back. Its copies must still be in the project folder.
+    RenderPage *insertPage(int index, const RenderPage &record);
     void setPageBackgroundColor(RenderPage *page, const QColor &color);
     bool setPageBackgroundImage(RenderPage *page, const QString &picturePath);
 

@@ -1,6 +1,7 @@
 // Building a presentation in the designer's real window: pages of the three kinds, the
 // navigation groups, components, selection with mouse and keys, alignment, copy and paste,
 // deleting pages, canvas steps; and what ends up in the document the player reads.
+#include "designfixture.h"
 #include "modalanswer.h"
 
 #include "creator/designpagedata.h"
@@ -43,67 +44,10 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace designfixture;
 using namespace modalanswer;
 
 namespace {
-
-bool writePicture(const QString &path, QSize size, QColor color = Qt::red)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    return image.save(path);
-}
-
-bool writeCube(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
-               "f 1 2 3 4\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
-    return true;
-}
-
-bool writeWave(const QString &path)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", path});
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
-}
-
-bool writeVideo(const QString &path)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i",
-                  "testsrc=size=320x180:rate=25:duration=3", "-pix_fmt", "yuv420p", path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
-}
-
-QToolButton *actionButton(MainWindow &w, const QString &text)
-{
-    for (QToolButton *b : w.actionPanel()->findChildren<QToolButton *>())
-        if (b->text() == text && b->isVisibleTo(&w))
-            return b;
-    qWarning("action %s is not shown", qPrintable(text));
-    return nullptr;
-}
-
-// Drags a rubber band on the page; the moves carry the held button as a real drag does.
-void dragBand(QWidget *page, QPoint from, QPoint to)
-{
-    QTest::mousePress(page, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(page->mapToGlobal(to)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(page, &move);
-    QTest::mouseRelease(page, Qt::LeftButton, {}, to);
-}
-
-template <class T = QWidget> QList<T *> componentsOf(QWidget *page, const char *name)
-{
-    return page->findChildren<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-}
 
 // Opens a component's context menu and chooses entry in it.
 void chooseInMenu(QWidget *component, const QString &entry)
@@ -226,26 +170,7 @@ void TestCreatorDesign::openWindow()
 
 QWidget *TestCreatorDesign::addPage(bool video, const QString &name)
 {
-    MainWindow &w = *m_window;
-    const int before = w.designPagesWidget()->count();
-    acceptDialog([video, name](QWidget *dialog) {
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
-        edit->setText(name);
-        if (video)
-            dialog->findChild<QRadioButton *>(QStringLiteral("videoRadioButton"))->setChecked(true);
-    });
-    if (w.catalog().isCurrentGroup(5)) {
-        // A click on the current "添加功能" row adds another page once the row listens.
-        QTest::qWait(300);
-        const QModelIndex row = w.masterList()->currentIndex();
-        const QRect rect = w.masterList()->visualRect(row);
-        QTest::mouseClick(w.masterList()->viewport(), Qt::LeftButton, {}, rect.center());
-    } else {
-        w.masterList()->selectKey(5);
-    }
-    if (!QTest::qWaitFor([&] { return w.designPagesWidget()->count() == before + 1; }, 20000))
-        return nullptr;
-    return w.currentDesignPage();
+    return designfixture::addPage(*m_window, video, name);
 }
 
 QPlainTextEdit *TestCreatorDesign::addTextAt(const QRect &geometry)
@@ -1170,6 +1095,16 @@ void TestCreatorDesign::fontAndColourOfSelection()
         QCOMPARE(target->palette().color(role), chosenColour);
     }
     QCOMPARE(w.designPagesWidget()->tabText(0), QStringLiteral("p *"));
+    if (!button && !font) {
+        // A new page background polishes every box again; the chosen colour stays, on the page
+        // and in the document.
+        acceptDialog(
+            [](QWidget *d) { qobject_cast<ColorDialog *>(d)->setColor(QColor(5, 5, 90)); });
+        actionButton(w, QStringLiteral("背景色"))->click();
+        QCOMPARE(target->palette().color(role), chosenColour);
+        w.commitDesignPages(false);
+        QCOMPARE(w.scheme()->page(0)->texts.first().color, chosenColour);
+    }
     if (button) {
         // Written into the document at once, with no commit.
         const ControlButtonInfo &stored = w.scheme()->page(0)->button;

@@ -55,7 +55,8 @@ void TestCreatorWindow::startsMaximisedWithoutProject()
     QStringList titles;
     for (QToolButton *b : w.titleBar()->findChildren<QToolButton *>())
         titles << b->text() + (b->isEnabled() ? "+" : "-");
-    QCOMPARE(titles, (QStringList{"新建+", "打开+", "最近使用+", "保存-", "预览-", "生成作品-"}));
+    QCOMPARE(titles, (QStringList{"新建+", "打开+", "最近使用+", "保存-", "预览-", "生成作品-",
+                                  "撤销-", "重做-"}));
     auto *recent = w.titleBar()->findChild<QToolButton *>("recent");
     QVERIFY(recent);
     QCOMPARE(recent->menu(), w.recentFilesMenu());

@@ -33,6 +33,9 @@ private slots:
     void editThatChangesNothingIsNoStep();
     void modifiedFollowsTheSavedState_data();
     void modifiedFollowsTheSavedState();
+    void gestureGoesOnInItsStep_data();
+    void gestureGoesOnInItsStep();
+    void savedStateIsKept();
     void stepLimitDropsTheOldest();
     void budgetDropsTheOldestButNeverTheCurrent();
 };
@@ -130,6 +133,67 @@ void TestEditHistory::modifiedFollowsTheSavedState()
         QVERIFY2(history.isModified() == (modified.at(i) == QLatin1Char('1')),
                  qPrintable(QStringLiteral("after step %1 of %2").arg(i + 1).arg(script)));
     }
+}
+
+void TestEditHistory::gestureGoesOnInItsStep_data()
+{
+    QTest::addColumn<bool>("savedDuringGesture");
+    QTest::addColumn<bool>("undoBeforeGesture");
+    QTest::addColumn<int>("stepsAfter"); // states held once the gesture is over
+    QTest::addColumn<char>("undoneTo");  // the state one undo after the gesture shows
+    // a and b recorded; then a gesture records c, d and e, all but its first with merge.
+    QTest::newRow("goes on in its own step") << false << false << 3 << 'b';
+    // Saved after c: the saved state stays as it was saved, the rest is a step of its own.
+    QTest::newRow("saved step is not changed") << true << false << 4 << 'c';
+    // After an undo even the first state asks to merge: it starts a new branch instead of
+    // changing the older state in use.
+    QTest::newRow("not into an older state") << false << true << 3 << 'b';
+}
+
+void TestEditHistory::gestureGoesOnInItsStep()
+{
+    QFETCH(bool, savedDuringGesture);
+    QFETCH(bool, undoBeforeGesture);
+    QFETCH(int, stepsAfter);
+    QFETCH(char, undoneTo);
+    EditHistory history;
+    history.reset(state('a'), true);
+    QVERIFY(history.record(state('b'), "b"));
+    if (undoBeforeGesture) {
+        history.record(state('x'), "x");
+        history.undo();
+    }
+    QVERIFY(history.record(state('c'), "drag", undoBeforeGesture));
+    if (savedDuringGesture)
+        history.markSaved();
+    QVERIFY(history.record(state('d'), "drag", true));
+    QVERIFY(history.record(state('e'), "drag", true));
+    QCOMPARE(history.count(), stepsAfter);
+    QCOMPARE(history.current(), state('e'));
+    QVERIFY(!history.canRedo());
+    QCOMPARE(history.undo(), state(undoneTo));
+}
+
+void TestEditHistory::savedStateIsKept()
+{
+    EditHistory history;
+    history.reset(state('a'), false);
+    QVERIFY(history.savedState().isEmpty());
+    history.record(state('b'), "b");
+    history.markSaved();
+    QCOMPARE(history.savedState(), state('b'));
+    history.record(state('c'), "c");
+    QCOMPARE(history.savedState(), state('b'));
+    history.undo();
+    history.undo();
+    QCOMPARE(history.savedState(), state('b'));
+    // A gesture that ends where it began leaves no step behind.
+    history.redo();
+    history.redo();
+    QVERIFY(history.record(state('d'), "drag", true));
+    QVERIFY(history.record(state('b'), "drag", true));
+    QCOMPARE(history.count(), 2);
+    QVERIFY(!history.isModified());
 }
 
 void TestEditHistory::stepLimitDropsTheOldest()

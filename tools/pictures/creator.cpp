@@ -513,6 +513,21 @@ void document(QPainter &p)
     p.drawPolyline(QPolygonF({QPointF(19, 4), QPointF(19, 11), QPointF(26, 11)}));
 }
 
+// A step back: an arrow that leaves to the left and bends round below, as a path taken back.
+// Redo draws it mirrored.
+void turningArrow(QPainter &p, const Ink &ink)
+{
+    setLine(p, ink.line, 2);
+    QPainterPath hook;
+    hook.moveTo(6, 12);
+    hook.lineTo(18, 12);
+    hook.cubicTo(28.5, 12, 28.5, 26, 18, 26);
+    hook.lineTo(11, 26);
+    p.drawPath(hook);
+    setLine(p, ink.accent, 2.4);
+    arrowHead(p, QPointF(5.5, 12), QPointF(12, 12), 6);
+}
+
 const std::map<int, Glyph> &barGlyphs()
 {
     static const std::map<int, Glyph> glyphs = {
@@ -589,6 +604,14 @@ const std::map<int, Glyph> &barGlyphs()
              setLine(p, ink.accent, 2.2);
              p.drawLine(QPointF(16, 23), QPointF(16, 4));
              arrowHead(p, QPointF(16, 4), QPointF(16, 12), 5);
+         }},
+        {7, // undo: an arrow turning back to the left
+         [](QPainter &p, const Ink &ink) { turningArrow(p, ink); }},
+        {8, // redo: the same arrow going forward to the right
+         [](QPainter &p, const Ink &ink) {
+             p.translate(32, 0);
+             p.scale(-1, 1);
+             turningArrow(p, ink);
          }},
     };
     return glyphs;

@@ -1,0 +1,108 @@
+#pragma once
+
+// What the designer's window tests make their projects from: pictures, a model, audio and a
+// video written at test time, and the window's action buttons and components found by name.
+
+#include "modalanswer.h"
+
+#include "creator/mainwindow.h"
+#include "creator/masterlistview.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWidget>
+#include <QtTest>
+
+namespace designfixture {
+
+inline bool writePicture(const QString &path, QSize size, QColor color = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image.save(path);
+}
+
+inline bool writeCube(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+               "f 1 2 3 4\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+    return true;
+}
+
+inline bool runFfmpeg(const QStringList &arguments, int timeout)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments);
+    return ffmpeg.waitForFinished(timeout) && ffmpeg.exitCode() == 0;
+}
+
+inline bool writeWave(const QString &path)
+{
+    return runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=1", path}, 30000);
+}
+
+inline bool writeVideo(const QString &path)
+{
+    return runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x180:rate=25:duration=3", "-pix_fmt",
+                      "yuv420p", path},
+                     60000);
+}
+
+inline QToolButton *actionButton(MainWindow &w, const QString &text)
+{
+    for (QToolButton *b : w.actionPanel()->findChildren<QToolButton *>())
+        if (b->text() == text && b->isVisibleTo(&w))
+            return b;
+    qWarning("action %s is not shown", qPrintable(text));
+    return nullptr;
+}
+
+template <class T = QWidget> QList<T *> componentsOf(QWidget *page, const char *name)
+{
+    return page->findChildren<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+// Drags a rubber band on the page; the moves carry the held button as a real drag does.
+inline void dragBand(QWidget *page, QPoint from, QPoint to)
+{
+    QTest::mousePress(page, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(page->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &move);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, to);
+}
+
+// A picture page (or video page) through the "添加功能" group and the page dialog; its design
+// widget, or null.
+inline QWidget *addPage(MainWindow &w, bool video, const QString &name)
+{
+    const int before = w.designPagesWidget()->count();
+    modalanswer::acceptDialog([video, name](QWidget *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+        edit->setText(name);
+        if (video)
+            dialog->findChild<QRadioButton *>(QStringLiteral("videoRadioButton"))->setChecked(true);
+    });
+    if (w.catalog().isCurrentGroup(5)) {
+        // A click on the current "添加功能" row adds another page once the row listens.
+        QTest::qWait(300);
+        const QModelIndex row = w.masterList()->currentIndex();
+        const QRect rect = w.masterList()->visualRect(row);
+        QTest::mouseClick(w.masterList()->viewport(), Qt::LeftButton, {}, rect.center());
+    } else {
+        w.masterList()->selectKey(5);
+    }
+    if (!QTest::qWaitFor([&] { return w.designPagesWidget()->count() == before + 1; }, 20000))
+        return nullptr;
+    return w.currentDesignPage();
+}
+
+} // namespace designfixture
