@@ -91,6 +91,8 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
     for (int i = 0; i < pages; ++i) {
         buildPage(i);
         readyAtOnce[i] = m_models[i].scene < 0 || m_models[i].path.isEmpty();
+        if (readyAtOnce[i])
+            m_ready[i] = true;
     }
     const int start = (startPage >= 0 && startPage < pages) ? startPage : 0;
     m_stack->setCurrentIndex(start);
@@ -103,9 +105,9 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
     emit pageShown(start);
     emit built();
     QPointer<PresentationPages> alive(this);
-    for (int i = 0; i < pages && alive && i < m_ready.size(); ++i)
+    for (int i = 0; i < pages && alive; ++i)
         if (readyAtOnce[i])
-            markReady(i);
+            emit pageReady(i);
 }
 
 void PresentationPages::clear()
