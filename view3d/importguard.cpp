@@ -1,0 +1,495 @@
+#include "view3d/importguard.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Deflate never turns one byte into more than 1032.
+constexpr uint64_t MaxDeflateRatio = 1032;
+// Real files nest a handful of levels; the FBX and JSON parsers recurse once per level and
+// run a worker thread's stack dry somewhere in the tens of thousands.
+constexpr size_t MaxFbxDepth = 64;
+constexpr int MaxJsonDepth = 128;
+// The PLY reader loops over its header until "end_header"; headers are a few hundred bytes.
+constexpr size_t MaxPlyHeader = 1 << 20;
+
+struct Bytes
+{
+    const char *data;
+    size_t size;
+
+    bool startsWithNoCase(const char *prefix) const
+    {
+        const size_t n = std::strlen(prefix);
+        return size >= n && qstrnicmp(data, prefix, uint(n)) == 0;
+    }
+    uint32_t le32(size_t at) const
+    {
+        uint32_t v = 0;
+        if (at + 4 <= size)
+            std::memcpy(&v, data + at, 4);
+        return v;
+    }
+    uint64_t le64(size_t at) const
+    {
+        uint64_t v = 0;
+        if (at + 8 <= size)
+            std::memcpy(&v, data + at, 8);
+        return v;
+    }
+};
+
+// a * b, or UINT64_MAX when that does not fit.
+uint64_t product(uint64_t a, uint64_t b)
+{
+    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+}
+
+uint64_t sum(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+QString tooLarge(const char *format, uint64_t need, size_t have)
+{
+    return QStringLiteral("%1 declares data of at least %2 bytes but the file holds %3")
+        .arg(QLatin1String(format))
+        .arg(need == UINT64_MAX ? QStringLiteral("2^64") : QString::number(need))
+        .arg(qulonglong(have));
+}
+
+// A file a model names (material library, buffer, picture): opening a pipe or a device
+// blocks or never ends. A missing file is the importer's to report.
+QString referenceProblem(const QDir &directory, const QByteArray &name)
+{
+    const QByteArray trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QFileInfo info(directory, QString::fromUtf8(trimmed));
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("the model names \"%1\", which is not a regular file")
+            .arg(QString::fromUtf8(trimmed));
+    return {};
+}
+
+// --- PLY --------------------------------------------------------------------------------
+
+uint64_t plyTypeSize(const QByteArray &type)
+{
+    static const std::pair<const char *, uint64_t> sizes[] = {
+        {"char", 1},  {"uchar", 1},  {"int8", 1},  {"uint8", 1},   {"short", 2},
+        {"ushort", 2}, {"int16", 2}, {"uint16", 2}, {"int", 4},    {"uint", 4},
+        {"int32", 4}, {"uint32", 4}, {"float", 4}, {"float32", 4}, {"double", 8},
+        {"float64", 8}};
+    for (const auto &s : sizes)
+        if (type == s.first)
+            return s.second;
+    return 1; // unknown to us: the reader decides, we assume the least
+}
+
+QString plyProblem(Bytes b)
+{
+    struct Element
+    {
+        uint64_t count = 0;
+        uint64_t binaryBytes = 0; // smallest binary instance
+        uint64_t properties = 0;
+    };
+    std::vector<Element> elements;
+    bool binary = false;
+    size_t pos = 0;
+    const size_t limit = std::min(b.size, MaxPlyHeader);
+    for (;;) {
+        if (pos >= limit)
+            return b.size > MaxPlyHeader
+                       ? QStringLiteral("PLY header is longer than %1 bytes").arg(MaxPlyHeader)
+                       : QStringLiteral("PLY header has no end_header line");
+        size_t eol = pos;
+        while (eol < b.size && b.data[eol] != '\n' && b.data[eol] != '\r')
+            ++eol;
+        const QList<QByteArray> words =
+            QByteArray(b.data + pos, int(eol - pos)).simplified().split(' ');
+        pos = eol + 1;
+        if (eol + 1 < b.size && b.data[eol] == '\r' && b.data[eol + 1] == '\n')
+            ++pos;
+        const QByteArray &keyword = words.first();
+        if (keyword == "end_header")
+            break;
+        if (keyword == "format" && words.size() > 1) {
+            binary = words[1].startsWith("binary");
+        } else if (keyword == "element") {
+            bool ok = words.size() == 3;
+            const qulonglong count = ok ? words[2].toULongLong(&ok) : 0;
+            if (!ok)
+                return QStringLiteral("PLY element line is malformed");
+            elements.push_back({count, 0, 0});
+        } else if (keyword == "property" && !elements.empty()) {
+            const bool list = words.size() > 1 && words[1] == "list";
+            if (words.size() != (list ? 5 : 3))
+                return QStringLiteral("PLY property line is malformed");
+            // A list may be empty: only its length is certain to be there.
+            elements.back().binaryBytes += plyTypeSize(words[list ? 2 : 1]);
+            ++elements.back().properties;
+        }
+    }
+    const size_t body = pos <= b.size ? b.size - pos : 0;
+    uint64_t need = 0;
+    for (const Element &e : elements) {
+        // An ASCII value takes a digit and a separator. Every instance costs the reader a
+        // record, so one without properties is charged a byte.
+        const uint64_t each = std::max<uint64_t>(1, binary ? e.binaryBytes : 2 * e.properties);
+        need = sum(need, product(e.count, each));
+    }
+    // The last ASCII line may lack its line end.
+    if (need > sum(body, binary ? 0 : 1))
+        return tooLarge("PLY header", need, body);
+    return {};
+}
+
+// --- OFF --------------------------------------------------------------------------------
+
+size_t skipSpaceAndComments(Bytes b, size_t pos)
+{
+    while (pos < b.size) {
+        const char c = b.data[pos];
+        if (c == '#') {
+            while (pos < b.size && b.data[pos] != '\n')
+                ++pos;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++pos;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
+
+bool readDecimal(Bytes b, size_t *pos, uint64_t *value)
+{
+    *pos = skipSpaceAndComments(b, *pos);
+    const size_t start = *pos;
+    uint64_t v = 0;
+    while (*pos < b.size && b.data[*pos] >= '0' && b.data[*pos] <= '9')
+        v = sum(product(v, 10), uint64_t(b.data[(*pos)++] - '0'));
+    *value = v;
+    return *pos > start;
+}
+
+QString offProblem(Bytes b)
+{
+    size_t pos = skipSpaceAndComments(b, 0);
+    const size_t start = pos;
+    while (pos < b.size && !std::isspace(static_cast<unsigned char>(b.data[pos])))
+        ++pos;
+    const QByteArray keyword = QByteArray(b.data + start, int(pos - start)).toUpper();
+    if (!keyword.endsWith("OFF"))
+        return {};
+    // Vertex lines hold three numbers, "4OFF" four. "nOFF" puts a dimension before the
+    // counts and cannot be told from "NOFF" once case is ignored: assume one-number lines.
+    const uint64_t vertexBytes = keyword.startsWith('N') ? 2 : keyword.contains('4') ? 8 : 6;
+    uint64_t vertices = 0, faces = 0;
+    if (!readDecimal(b, &pos, &vertices) || !readDecimal(b, &pos, &faces))
+        return {};
+    const size_t body = b.size - pos;
+    // A face line holds at least its vertex count.
+    const uint64_t need = sum(product(vertices, vertexBytes), product(faces, 2));
+    if (need > sum(body, 1))
+        return tooLarge("OFF header", need, body);
+    return {};
+}
+
+// --- STL --------------------------------------------------------------------------------
+
+// The reader takes a file as binary when 84 + 50 x triangles equals its size in 32-bit
+// arithmetic, so a count chosen to wrap around passes for a tiny file.
+QString stlProblem(Bytes b, bool *isBinary)
+{
+    *isBinary = false;
+    if (b.size < 84)
+        return {};
+    const uint32_t triangles = b.le32(80);
+    if (uint32_t(triangles * 50u + 84u) != uint32_t(b.size))
+        return {};
+    *isBinary = true;
+    const uint64_t need = 84 + 50 * uint64_t(triangles);
+    if (need != b.size)
+        return tooLarge("binary STL triangle count", need, b.size);
+    return {};
+}
+
+// --- FBX --------------------------------------------------------------------------------
+
+QString fbxArrayProblem(Bytes b, size_t at, char type)
+{
+    const uint64_t count = b.le32(at), encoding = b.le32(at + 4), stored = b.le32(at + 8);
+    const uint64_t element = (type == 'd' || type == 'l') ? 8 : (type == 'b' ? 1 : 4);
+    const uint64_t bytes = count * element;
+    if (encoding == 0 && bytes != stored)
+        return QStringLiteral("FBX array of %1 bytes is stored in %2").arg(bytes).arg(stored);
+    if (encoding == 1 && bytes > stored * MaxDeflateRatio + 64)
+        return tooLarge("FBX compressed array", bytes, size_t(stored));
+    return {};
+}
+
+// Walks the node records (headers and property lists only). Records that do not fit are left
+// to the reader, which refuses them quickly.
+QString fbxBinaryProblem(Bytes b)
+{
+    const uint32_t version = b.le32(23);
+    const bool wide = version >= 7500;
+    const size_t header = wide ? 25 : 13;
+    std::vector<uint64_t> parents; // end offsets of the nodes being walked
+    size_t pos = 27;
+    for (;;) {
+        const uint64_t limit = parents.empty() ? b.size : parents.back();
+        if (pos + header > limit) {
+            if (parents.empty())
+                return {};
+            pos = size_t(parents.back());
+            parents.pop_back();
+            continue;
+        }
+        const uint64_t end = wide ? b.le64(pos) : b.le32(pos);
+        const uint64_t properties = wide ? b.le64(pos + 8) : b.le32(pos + 4);
+        const uint64_t propertyBytes = wide ? b.le64(pos + 16) : b.le32(pos + 8);
+        const size_t nameLength = uchar(b.data[pos + header - 1]);
+        if (end == 0) { // the null record closing a list of children
+            if (parents.empty())
+                return {};
+            pos = size_t(parents.back());
+            parents.pop_back();
+            continue;
+        }
+        const uint64_t first = pos + header + nameLength;
+        if (end <= pos || end > limit || first > end || propertyBytes > end - first)
+            return {};
+        const size_t propertyEnd = size_t(first + propertyBytes);
+        size_t p = size_t(first);
+        for (uint64_t i = 0; i < properties && p < propertyEnd; ++i) {
+            const char type = b.data[p++];
+            switch (type) {
+            case 'C': p += 1; break;
+            case 'Y': p += 2; break;
+            case 'I': case 'F': p += 4; break;
+            case 'D': case 'L': p += 8; break;
+            case 'S': case 'R': p += 4 + size_t(b.le32(p)); break;
+            case 'f': case 'd': case 'l': case 'i': case 'b': {
+                if (p + 12 > propertyEnd)
+                    return {};
+                const QString problem = fbxArrayProblem(b, p, type);
+                if (!problem.isEmpty())
+                    return problem;
+                p += 12 + size_t(b.le32(p + 8));
+                break;
+            }
+            default:
+                return {};
+            }
+        }
+        if (propertyEnd < end) {
+            parents.push_back(end);
+            if (parents.size() > MaxFbxDepth)
+                return QStringLiteral("FBX nodes are nested deeper than %1").arg(MaxFbxDepth);
+            pos = propertyEnd;
+        } else {
+            pos = size_t(end);
+        }
+    }
+}
+
+QString fbxAsciiProblem(Bytes b)
+{
+    size_t depth = 0;
+    for (size_t i = 0; i < b.size; ++i) {
+        switch (b.data[i]) {
+        case ';':
+            while (i < b.size && b.data[i] != '\n')
+                ++i;
+            break;
+        case '"':
+            ++i;
+            while (i < b.size && b.data[i] != '"' && b.data[i] != '\n')
+                ++i;
+            break;
+        case '{':
+            if (++depth > MaxFbxDepth)
+                return QStringLiteral("FBX scopes are nested deeper than %1").arg(MaxFbxDepth);
+            break;
+        case '}':
+            depth -= depth > 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+// --- glTF -------------------------------------------------------------------------------
+
+// One pass over JSON text: the nesting depth, and every "uri" value that names a file.
+QString jsonProblem(Bytes b, const QDir &directory)
+{
+    int depth = 0;
+    QByteArray lastString;
+    bool uriKey = false;
+    for (size_t i = 0; i < b.size; ++i) {
+        const char c = b.data[i];
+        if (c == '"') {
+            // Strings can be megabytes of base64: jump from quote to quote.
+            size_t end = i + 1;
+            for (;;) {
+                const void *q = std::memchr(b.data + end, '"', b.size - end);
+                if (!q)
+                    return {};
+                end = size_t(static_cast<const char *>(q) - b.data);
+                size_t slashes = 0;
+                while (end - slashes > i + 1 && b.data[end - slashes - 1] == '\\')
+                    ++slashes;
+                if (slashes % 2 == 0)
+                    break;
+                ++end;
+            }
+            const size_t length = end - i - 1;
+            if (uriKey) {
+                uriKey = false;
+                const QByteArray uri(b.data + i + 1, int(std::min<size_t>(length, 4096)));
+                if (!uri.startsWith("data:")) {
+                    const QString problem = referenceProblem(
+                        directory, QUrl::fromPercentEncoding(QByteArray(uri).replace("\\/", "/")).toUtf8());
+                    if (!problem.isEmpty())
+                        return problem;
+                }
+            } else {
+                lastString = length == 3 ? QByteArray(b.data + i + 1, 3) : QByteArray();
+            }
+            i = end;
+        } else if (c == ':') {
+            uriKey = lastString == "uri";
+            lastString.clear();
+        } else if (c == '{' || c == '[') {
+            if (++depth > MaxJsonDepth)
+                return QStringLiteral("JSON is nested deeper than %1").arg(MaxJsonDepth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',') {
+            lastString.clear();
+            uriKey = false;
+        }
+    }
+    return {};
+}
+
+QString glbProblem(Bytes b, const QDir &directory)
+{
+    if (b.size < 20)
+        return {};
+    // Both versions keep the JSON length at byte 12 and the JSON from byte 20 (version 1 in
+    // its header, version 2 as the first chunk).
+    const Bytes json{b.data + 20, size_t(std::min<uint64_t>(b.le32(12), b.size - 20))};
+    return jsonProblem(json, directory);
+}
+
+// --- OBJ --------------------------------------------------------------------------------
+
+QString objProblem(Bytes b, const QDir &directory)
+{
+    static const char keyword[] = "mtllib";
+    const size_t n = sizeof keyword - 1;
+    const char *p = b.data;
+    const char *const end = b.data + b.size;
+    while (p < end) {
+        const void *hit = memmem(p, size_t(end - p), keyword, n);
+        if (!hit)
+            break;
+        const char *at = static_cast<const char *>(hit);
+        const char *lineStart = at;
+        while (lineStart > b.data && (lineStart[-1] == ' ' || lineStart[-1] == '\t'))
+            --lineStart;
+        p = at + n;
+        if (lineStart != b.data && lineStart[-1] != '\n' && lineStart[-1] != '\r')
+            continue;
+        const char *eol = p;
+        while (eol < end && *eol != '\n' && *eol != '\r')
+            ++eol;
+        // The reader takes the rest of the line as one name; older ones the first word.
+        const QByteArray rest = QByteArray(p, int(eol - p)).trimmed();
+        for (const QByteArray &name : {rest, rest.simplified().split(' ').first()}) {
+            const QString problem = referenceProblem(directory, name);
+            if (!problem.isEmpty())
+                return problem;
+        }
+    }
+    return {};
+}
+
+bool hasTokenNear(Bytes b, const char *token)
+{
+    const QByteArray head = QByteArray::fromRawData(b.data, int(std::min<size_t>(b.size, 200)));
+    return head.toLower().contains(token);
+}
+
+} // namespace
+
+QString modelDataProblem(const void *data, size_t size, const QString &suffix,
+                         const QDir &directory)
+{
+    const Bytes b{static_cast<const char *>(data), size};
+    const QString kind = suffix.toLower();
+    // Readers are picked by suffix and, failing that, by content, so every check whose
+    // signature the bytes carry runs whatever the name says.
+    if (b.startsWithNoCase("ply"))
+        return plyProblem(b);
+    if (b.startsWithNoCase("Kaydara FBX Binary"))
+        return fbxBinaryProblem(b);
+    if (b.startsWithNoCase("glTF"))
+        return glbProblem(b, directory);
+    bool binaryStl = false;
+    QString problem = stlProblem(b, &binaryStl);
+    if (!problem.isEmpty() || binaryStl)
+        return problem;
+    if (kind == QLatin1String("off") || b.startsWithNoCase("off") ||
+        b.startsWithNoCase("coff") || b.startsWithNoCase("noff"))
+        problem = offProblem(b);
+    if (problem.isEmpty() && (kind == QLatin1String("fbx") || hasTokenNear(b, "fbx")))
+        problem = fbxAsciiProblem(b);
+    const size_t firstChar = skipSpaceAndComments(b, 0);
+    if (problem.isEmpty() &&
+        (kind == QLatin1String("gltf") || (firstChar < b.size && b.data[firstChar] == '{')))
+        problem = jsonProblem(b, directory);
+    if (problem.isEmpty())
+        problem = objProblem(b, directory);
+    return problem;
+}
+
+QString modelFileProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    // A pipe or a device as the model itself would block the reader.
+    if (!info.isFile())
+        return info.exists() ? QStringLiteral("not a regular file")
+                             : QStringLiteral("the file does not exist");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file cannot be opened");
+    const qint64 size = file.size();
+    if (size == 0)
+        return {};
+    const uchar *mapped = file.map(0, size);
+    if (!mapped)
+        return QStringLiteral("the file cannot be mapped");
+    const QString problem =
+        modelDataProblem(mapped, size_t(size), info.suffix(), info.absoluteDir());
+    file.unmap(const_cast<uchar *>(mapped));
+    return problem;
+}
