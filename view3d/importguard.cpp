@@ -115,13 +115,19 @@ QString plyProblem(Bytes b)
                        ? QStringLiteral("PLY header is longer than %1 bytes").arg(MaxPlyHeader)
                        : QStringLiteral("PLY header has no end_header line");
         size_t eol = pos;
-        while (eol < b.size && b.data[eol] != '\n' && b.data[eol] != '\r')
+        while (eol < b.size && b.data[eol] != '\n')
             ++eol;
-        const QList<QByteArray> words =
-            QByteArray(b.data + pos, int(eol - pos)).simplified().split(' ');
+        QByteArray line(b.data + pos, int(eol - pos));
         pos = eol + 1;
-        if (eol + 1 < b.size && b.data[eol] == '\r' && b.data[eol + 1] == '\n')
-            ++pos;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // The reader splits lines and words differently from us on control characters (a
+        // stray carriage return or NUL shifts where it thinks the binary data starts, and it
+        // then reads out of bounds); headers are plain text.
+        if (std::any_of(line.cbegin(), line.cend(),
+                        [](char c) { return uchar(c) < 0x20 && c != '\t'; }))
+            return QStringLiteral("PLY header holds control characters");
+        const QList<QByteArray> words = line.simplified().split(' ');
         const QByteArray &keyword = words.first();
         if (keyword == "end_header")
             break;

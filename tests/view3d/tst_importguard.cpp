@@ -185,6 +185,12 @@ void TestImportGuard::refusesHostileFiles_data()
         << plyBinary + "element vertex 3\n" + xyz + "element face 1000000000\n" + faces +
                "end_header\n" + QByteArray(36, '\0') + "\x03" + QByteArray(12, '\0')
         << Unguarded::OverAllocates;
+    // Found by fuzzing: a carriage return that opens the last header line.
+    QTest::newRow("PLY binary, carriage return before end_header")
+        << "return.ply"
+        << plyBinary + "element vertex 3\n" + xyz + "element face 1\n" + faces +
+               "\rend_header\n" + TrianglePositions + "\x03" + le32(0) + le32(1) + le32(2)
+        << Unguarded::Crashes;
     QTest::newRow("PLY content under another name")
         << "model.glb"
         << plyBinary + "element vertex 2000000000\n" + xyz + "end_header\n" + QByteArray(100, '\0')
