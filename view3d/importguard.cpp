@@ -82,15 +82,12 @@ QString referenceProblem(const QDir &directory, const QByteArray &name)
     return {};
 }
 
-// --- PLY --------------------------------------------------------------------------------
-
 uint64_t plyTypeSize(const QByteArray &type)
 {
     static const std::pair<const char *, uint64_t> sizes[] = {
-        {"char", 1},  {"uchar", 1},  {"int8", 1},  {"uint8", 1},   {"short", 2},
-        {"ushort", 2}, {"int16", 2}, {"uint16", 2}, {"int", 4},    {"uint", 4},
-        {"int32", 4}, {"uint32", 4}, {"float", 4}, {"float32", 4}, {"double", 8},
-        {"float64", 8}};
+        {"char", 1},  {"uchar", 1},   {"int8", 1},   {"uint8", 1},  {"short", 2}, {"ushort", 2},
+        {"int16", 2}, {"uint16", 2},  {"int", 4},    {"uint", 4},   {"int32", 4}, {"uint32", 4},
+        {"float", 4}, {"float32", 4}, {"double", 8}, {"float64", 8}};
     for (const auto &s : sizes)
         if (type == s.first)
             return s.second;
@@ -162,8 +159,6 @@ QString plyProblem(Bytes b)
     return {};
 }
 
-// --- OFF --------------------------------------------------------------------------------
-
 size_t skipSpaceAndComments(Bytes b, size_t pos)
 {
     while (pos < b.size) {
@@ -214,8 +209,6 @@ QString offProblem(Bytes b)
     return {};
 }
 
-// --- STL --------------------------------------------------------------------------------
-
 // The reader takes a file as binary when 84 + 50 x triangles equals its size in 32-bit
 // arithmetic, so a count chosen to wrap around passes for a tiny file.
 QString stlProblem(Bytes b, bool *isBinary)
@@ -233,8 +226,6 @@ QString stlProblem(Bytes b, bool *isBinary)
     return {};
 }
 
-// --- FBX --------------------------------------------------------------------------------
-
 QString fbxArrayProblem(Bytes b, size_t at, char type)
 {
     const uint64_t count = b.le32(at), encoding = b.le32(at + 4), stored = b.le32(at + 8);
@@ -244,6 +235,48 @@ QString fbxArrayProblem(Bytes b, size_t at, char type)
         return QStringLiteral("FBX array of %1 bytes is stored in %2").arg(bytes).arg(stored);
     if (encoding == 1 && bytes > stored * MaxDeflateRatio + 64)
         return tooLarge("FBX compressed array", bytes, size_t(stored));
+    return {};
+}
+
+// Bytes a scalar property takes after its type code; 0 for any other type.
+size_t fbxScalarBytes(char type)
+{
+    switch (type) {
+    case 'C':
+        return 1;
+    case 'Y':
+        return 2;
+    case 'I':
+    case 'F':
+        return 4;
+    case 'D':
+    case 'L':
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// The property list of one node, from first up to end.
+QString fbxPropertiesProblem(Bytes b, size_t p, size_t end, uint64_t count)
+{
+    for (uint64_t i = 0; i < count && p < end; ++i) {
+        const char type = b.data[p++];
+        if (const size_t scalar = fbxScalarBytes(type)) {
+            p += scalar;
+        } else if (type == 'S' || type == 'R') {
+            p += 4 + size_t(b.le32(p));
+        } else if (type == 'f' || type == 'd' || type == 'l' || type == 'i' || type == 'b') {
+            if (p + 12 > end)
+                return {};
+            const QString problem = fbxArrayProblem(b, p, type);
+            if (!problem.isEmpty())
+                return problem;
+            p += 12 + size_t(b.le32(p + 8));
+        } else {
+            return {}; // unknown to us and to the reader, which stops there
+        }
+    }
     return {};
 }
 
@@ -258,50 +291,25 @@ QString fbxBinaryProblem(Bytes b)
     size_t pos = 27;
     for (;;) {
         const uint64_t limit = parents.empty() ? b.size : parents.back();
-        if (pos + header > limit) {
+        const uint64_t end = pos + header > limit ? 0 : wide ? b.le64(pos) : b.le32(pos);
+        // A null record (or no room for one) closes the enclosing node's list of children.
+        if (end == 0) {
             if (parents.empty())
                 return {};
             pos = size_t(parents.back());
             parents.pop_back();
             continue;
         }
-        const uint64_t end = wide ? b.le64(pos) : b.le32(pos);
         const uint64_t properties = wide ? b.le64(pos + 8) : b.le32(pos + 4);
         const uint64_t propertyBytes = wide ? b.le64(pos + 16) : b.le32(pos + 8);
         const size_t nameLength = uchar(b.data[pos + header - 1]);
-        if (end == 0) { // the null record closing a list of children
-            if (parents.empty())
-                return {};
-            pos = size_t(parents.back());
-            parents.pop_back();
-            continue;
-        }
         const uint64_t first = pos + header + nameLength;
         if (end <= pos || end > limit || first > end || propertyBytes > end - first)
             return {};
         const size_t propertyEnd = size_t(first + propertyBytes);
-        size_t p = size_t(first);
-        for (uint64_t i = 0; i < properties && p < propertyEnd; ++i) {
-            const char type = b.data[p++];
-            switch (type) {
-            case 'C': p += 1; break;
-            case 'Y': p += 2; break;
-            case 'I': case 'F': p += 4; break;
-            case 'D': case 'L': p += 8; break;
-            case 'S': case 'R': p += 4 + size_t(b.le32(p)); break;
-            case 'f': case 'd': case 'l': case 'i': case 'b': {
-                if (p + 12 > propertyEnd)
-                    return {};
-                const QString problem = fbxArrayProblem(b, p, type);
-                if (!problem.isEmpty())
-                    return problem;
-                p += 12 + size_t(b.le32(p + 8));
-                break;
-            }
-            default:
-                return {};
-            }
-        }
+        const QString problem = fbxPropertiesProblem(b, size_t(first), propertyEnd, properties);
+        if (!problem.isEmpty())
+            return problem;
         if (propertyEnd < end) {
             parents.push_back(end);
             if (parents.size() > MaxFbxDepth)
@@ -341,8 +349,6 @@ QString fbxAsciiProblem(Bytes b)
     return {};
 }
 
-// --- glTF -------------------------------------------------------------------------------
-
 // One pass over JSON text: the nesting depth, and every "uri" value that names a file.
 QString jsonProblem(Bytes b, const QDir &directory)
 {
@@ -372,7 +378,8 @@ QString jsonProblem(Bytes b, const QDir &directory)
                 const QByteArray uri(b.data + i + 1, int(std::min<size_t>(length, 4096)));
                 if (!uri.startsWith("data:")) {
                     const QString problem = referenceProblem(
-                        directory, QUrl::fromPercentEncoding(QByteArray(uri).replace("\\/", "/")).toUtf8());
+                        directory,
+                        QUrl::fromPercentEncoding(QByteArray(uri).replace("\\/", "/")).toUtf8());
                     if (!problem.isEmpty())
                         return problem;
                 }
@@ -405,8 +412,6 @@ QString glbProblem(Bytes b, const QDir &directory)
     const Bytes json{b.data + 20, size_t(std::min<uint64_t>(b.le32(12), b.size - 20))};
     return jsonProblem(json, directory);
 }
-
-// --- OBJ --------------------------------------------------------------------------------
 
 QString objProblem(Bytes b, const QDir &directory)
 {
@@ -464,8 +469,8 @@ QString modelDataProblem(const void *data, size_t size, const QString &suffix,
     QString problem = stlProblem(b, &binaryStl);
     if (!problem.isEmpty() || binaryStl)
         return problem;
-    if (kind == QLatin1String("off") || b.startsWithNoCase("off") ||
-        b.startsWithNoCase("coff") || b.startsWithNoCase("noff"))
+    if (kind == QLatin1String("off") || b.startsWithNoCase("off") || b.startsWithNoCase("coff") ||
+        b.startsWithNoCase("noff"))
         problem = offProblem(b);
     if (problem.isEmpty() && (kind == QLatin1String("fbx") || hasTokenNear(b, "fbx")))
         problem = fbxAsciiProblem(b);

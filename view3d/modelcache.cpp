@@ -23,8 +23,8 @@ using namespace cacheentry;
 
 // An [offset, offset + count x each) span that lies in the data region at a suitable
 // alignment for its element type.
-bool spanInside(const Header &h, uint64_t size, const uchar *base, uint64_t offset,
-                uint64_t count, uint64_t each, size_t alignment)
+bool spanInside(const Header &h, uint64_t size, const uchar *base, uint64_t offset, uint64_t count,
+                uint64_t each, size_t alignment)
 {
     if (offset < h.dataOffset || offset > size || count > (size - offset) / each)
         return false;
@@ -72,7 +72,8 @@ bool readTexture(const Header &h, uint64_t size, const uchar *data, const Textur
     if (!bytesPerPixelOk(format) || r.width > MaxImageSide || r.height > MaxImageSide ||
         r.width == 0 || r.height == 0 || r.bytesPerLine % 4 != 0)
         return false;
-    const uint64_t rowBytes = (uint64_t(r.width) * QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8;
+    const uint64_t rowBytes =
+        (uint64_t(r.width) * QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8;
     if (r.bytesPerLine < rowBytes ||
         !spanInside(h, size, data, r.pixelOffset, r.height, r.bytesPerLine, 4))
         return false;
@@ -348,7 +349,8 @@ QString ModelCache::entryPath(const Key &key) const
 {
     const QByteArray path = key.path.toUtf8();
     const uint64_t name = XXH3_64bits(path.constData(), size_t(path.size()));
-    return m_folder + QLatin1Char('/') + QString::number(name, 16).rightJustified(16, QLatin1Char('0')) +
+    return m_folder + QLatin1Char('/') +
+           QString::number(name, 16).rightJustified(16, QLatin1Char('0')) +
            QLatin1String(EntrySuffix);
 }
 
@@ -398,7 +400,8 @@ std::shared_ptr<ModelData> ModelCache::readEntry(const uchar *data, size_t size,
     model->center = QVector3D(h.center[0], h.center[1], h.center[2]);
     model->scale = h.scale;
     model->storage = std::move(storage);
-    key->path = QString::fromUtf8(reinterpret_cast<const char *>(data) + sizeof h, int(h.pathBytes));
+    key->path =
+        QString::fromUtf8(reinterpret_cast<const char *>(data) + sizeof h, int(h.pathBytes));
     key->size = h.modelSize;
     key->modified = h.modelModified;
     key->hash[0] = h.modelHash[0];

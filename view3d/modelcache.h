@@ -27,9 +27,9 @@ public:
     // What an entry is valid for.
     struct Key
     {
-        QString path;         // absolute
-        qint64 size = -1;     // bytes; -1: the file could not be read
-        qint64 modified = 0;  // milliseconds since the epoch
+        QString path;          // absolute
+        qint64 size = -1;      // bytes; -1: the file could not be read
+        qint64 modified = 0;   // milliseconds since the epoch
         uint64_t hash[2] = {}; // XXH3, 128 bits, of the whole content
 
         bool isValid() const { return size >= 0 && !path.isEmpty(); }

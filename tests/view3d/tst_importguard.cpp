@@ -2,8 +2,8 @@
 #include "view3d/importguard.h"
 #include "view3d/sceneconverter.h"
 
-#include <QCoreApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -21,10 +21,10 @@
 // What the real importer does with a hostile file when nothing stops it first.
 enum class Unguarded
 {
-    Hangs,          // still reading when the child is stopped
-    OverAllocates,  // asks for more memory than the child may have
-    Crashes,        // the recursive parsers run the stack dry
-    RefusedItself,  // this Assimp already turns it down (the guard still does, earlier)
+    Hangs,         // still reading when the child is stopped
+    OverAllocates, // asks for more memory than the child may have
+    Crashes,       // the recursive parsers run the stack dry
+    RefusedItself, // this Assimp already turns it down (the guard still does, earlier)
 };
 Q_DECLARE_METATYPE(Unguarded)
 
@@ -70,11 +70,15 @@ QByteArray fbxWithArray(const QByteArray &node, uint32_t count, uint32_t encodin
 // Binary FBX nodes nested depth deep, each node the only child of the one before.
 QByteArray fbxNested(int depth)
 {
-    QByteArray out = QByteArray("Kaydara FBX Binary  ", 20) + QByteArray("\0\x1a\0", 3) + le32(7400);
+    QByteArray out =
+        QByteArray("Kaydara FBX Binary  ", 20) + QByteArray("\0\x1a\0", 3) + le32(7400);
     const uint32_t first = 27, record = 14, terminator = 13;
     const uint32_t end = first + record * uint32_t(depth) + terminator * uint32_t(depth);
     for (int i = 0; i < depth; ++i)
-        out += le32(end - terminator * uint32_t(i)) + le32(0) + le32(0) + QByteArray("\x01" "A", 2);
+        out += le32(end - terminator * uint32_t(i)) + le32(0) + le32(0) +
+               QByteArray("\x01"
+                          "A",
+                          2);
     out += QByteArray(int(terminator) * (depth + 1), '\0');
     return out;
 }
@@ -97,7 +101,8 @@ QByteArray nestedJson(int depth)
 QByteArray gltfWithBuffer(const QByteArray &uri, int byteLength)
 {
     return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
-           "\"nodes\":[{\"mesh\":0}],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
+           "\"nodes\":[{\"mesh\":0}],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}"
+           "]}],"
            "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
            "\"min\":[0,0,0],\"max\":[1,1,0]}],"
            "\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],"
@@ -141,9 +146,9 @@ void TestImportGuard::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     // A pipe nobody writes to: opening it for reading blocks for ever.
-    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.mtl"))).constData(),
-                      0600),
-             0);
+    QCOMPARE(
+        ::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.mtl"))).constData(), 0600),
+        0);
     QVERIFY2(!testData(QStringLiteral("cube-binary.fbx")).isEmpty(), "FBX fixture missing");
 }
 
@@ -164,10 +169,10 @@ void TestImportGuard::refusesHostileFiles_data()
     const QByteArray xyz = "property float x\nproperty float y\nproperty float z\n";
     const QByteArray faces = "property list uchar int vertex_indices\n";
 
-    QTest::newRow("PLY header without end") << "endless.ply"
-                                            << plyAscii + "element vertex 3\n" + xyz +
-                                                   QByteArray("comment more\n").repeated(20)
-                                            << Unguarded::Hangs;
+    QTest::newRow("PLY header without end")
+        << "endless.ply"
+        << plyAscii + "element vertex 3\n" + xyz + QByteArray("comment more\n").repeated(20)
+        << Unguarded::Hangs;
     QTest::newRow("PLY element line cut short")
         << "cut.ply" << plyAscii + "element" << Unguarded::Hangs;
     QTest::newRow("PLY ASCII 2e9 vertices")
@@ -188,8 +193,8 @@ void TestImportGuard::refusesHostileFiles_data()
     // Found by fuzzing: a carriage return that opens the last header line.
     QTest::newRow("PLY binary, carriage return before end_header")
         << "return.ply"
-        << plyBinary + "element vertex 3\n" + xyz + "element face 1\n" + faces +
-               "\rend_header\n" + TrianglePositions + "\x03" + le32(0) + le32(1) + le32(2)
+        << plyBinary + "element vertex 3\n" + xyz + "element face 1\n" + faces + "\rend_header\n" +
+               TrianglePositions + "\x03" + le32(0) + le32(1) + le32(2)
         << Unguarded::Crashes;
     QTest::newRow("PLY content under another name")
         << "model.glb"
@@ -281,7 +286,7 @@ void TestImportGuard::unguardedImportMisbehaves()
         QVERIFY2(child.exitCode() == 1, said.constData()); // 0 would be a successful import
         const long peakMb = said.mid(said.lastIndexOf("peak ") + 5).trimmed().toLong();
         seen = said.contains("bad_alloc") || peakMb > ChildLimitMb / 2 ? Unguarded::OverAllocates
-                                                                      : Unguarded::RefusedItself;
+                                                                       : Unguarded::RefusedItself;
     }
     QCOMPARE(seen, unguarded);
 }
@@ -307,10 +312,9 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
         QFile f(path);
         return write(path) && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    QTest::newRow("STL binary") << "sphere.stl"
-                                << generated("sphere.stl", [&](const QString &p) {
-                                       return fixtures::writeStlBinary(p, g);
-                                   });
+    QTest::newRow("STL binary") << "sphere.stl" << generated("sphere.stl", [&](const QString &p) {
+        return fixtures::writeStlBinary(p, g);
+    });
     QTest::newRow("STL ASCII") << "ascii.stl"
                                << QByteArray("solid t\nfacet normal 0 0 1\nouter loop\n"
                                              "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
@@ -324,17 +328,17 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
         << "sphere.obj" << generated("sphere.obj", [&](const QString &p) {
                return fixtures::writeObj(p, g, true, "sphere.mtl", "m");
            });
-    QTest::newRow("PLY binary") << "sphere.ply"
-                                << generated("sphere.ply", [&](const QString &p) {
-                                       return fixtures::writePlyBinary(p, g);
-                                   });
+    QTest::newRow("PLY binary") << "sphere.ply" << generated("sphere.ply", [&](const QString &p) {
+        return fixtures::writePlyBinary(p, g);
+    });
     QTest::newRow("PLY ASCII with CRLF and comments")
         << "ascii.ply"
         << QByteArray("ply\r\nformat ascii 1.0\r\ncomment made by hand\r\nelement vertex 3\r\n"
                       "property float x\r\nproperty float y\r\nproperty float z\r\n"
                       "element face 1\r\nproperty list uchar int vertex_indices\r\n"
                       "end_header\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2");
-    QTest::newRow("OFF") << "tri.off" << QByteArray("OFF\n# a comment\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+    QTest::newRow("OFF") << "tri.off"
+                         << QByteArray("OFF\n# a comment\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
     QTest::newRow("FBX binary") << "cube-binary.fbx" << testData(QStringLiteral("cube-binary.fbx"));
     QTest::newRow("FBX binary, compressed arrays")
         << "zipped.fbx" << fbxWithArray("Vertices", 36, 1);

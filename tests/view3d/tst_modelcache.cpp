@@ -81,9 +81,11 @@ void reseal(QByteArray &entry)
     std::memcpy(&h, entry.constData(), sizeof h);
     uint64_t offset = 0, bytes = 0;
     QVERIFY(directoryExtent(h, uint64_t(entry.size()), &offset, &bytes));
-    h.dataChecksum = XXH3_64bits(entry.constData() + h.dataOffset, size_t(entry.size()) - h.dataOffset);
-    h.headerChecksum = headerChecksum(h, reinterpret_cast<const uchar *>(entry.constData()) + sizeof h,
-                                      size_t(offset + bytes - sizeof h));
+    h.dataChecksum =
+        XXH3_64bits(entry.constData() + h.dataOffset, size_t(entry.size()) - h.dataOffset);
+    h.headerChecksum =
+        headerChecksum(h, reinterpret_cast<const uchar *>(entry.constData()) + sizeof h,
+                       size_t(offset + bytes - sizeof h));
     std::memcpy(entry.data(), &h, sizeof h);
 }
 
