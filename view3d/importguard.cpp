@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -82,6 +83,7 @@ QString referenceProblem(const QDir &directory, const QByteArray &name)
     return {};
 }
 
+// Bytes one value of a PLY type takes in binary; 0 for a name that is not a type.
 uint64_t plyTypeSize(const QByteArray &type)
 {
     static const std::pair<const char *, uint64_t> sizes[] = {
@@ -91,19 +93,78 @@ uint64_t plyTypeSize(const QByteArray &type)
     for (const auto &s : sizes)
         if (type == s.first)
             return s.second;
-    return 1; // unknown to us: the reader decides, we assume the least
+    return 0;
 }
+
+// What a PLY header declares, taken line by line.
+class PlyHeader
+{
+public:
+    // A reason when the line cannot be part of a real header. The reader skips lines it does
+    // not know and takes the first element or property of a name where several share it;
+    // headers mixing those make it read and write past its arrays. Real headers hold only
+    // these lines, each element and each of its properties named once.
+    QString add(const QList<QByteArray> &words)
+    {
+        const QByteArray &keyword = words.first();
+        if (keyword == "format" && words.size() > 1) {
+            m_binary = words[1].startsWith("binary");
+        } else if (keyword == "element") {
+            bool ok = words.size() == 3 && !m_elementNames.contains(words[1]);
+            const qulonglong count = ok ? words[2].toULongLong(&ok) : 0;
+            if (!ok)
+                return QStringLiteral("PLY element line is malformed or repeated");
+            m_elementNames.insert(words[1]);
+            m_propertyNames.clear();
+            m_elements.push_back({count, 0, 0});
+        } else if (keyword == "property" && !m_elements.empty()) {
+            const bool list = words.size() > 1 && words[1] == "list";
+            const uint64_t size = plyTypeSize(words.value(list ? 2 : 1));
+            if (words.size() != (list ? 5 : 3) || size == 0 ||
+                (list && plyTypeSize(words[3]) == 0) || m_propertyNames.contains(words.last()))
+                return QStringLiteral("PLY property line is malformed or repeated");
+            m_propertyNames.insert(words.last());
+            // A list may be empty: only its length is certain to be there.
+            m_elements.back().binaryBytes += size;
+            ++m_elements.back().properties;
+        } else if (!(keyword.isEmpty() || keyword == "comment" || keyword == "obj_info" ||
+                     (keyword == "ply" && words.size() == 1))) {
+            return QStringLiteral("PLY header holds a line that is not part of a header");
+        }
+        return {};
+    }
+
+    bool isBinary() const { return m_binary; }
+
+    // The fewest bytes the declared elements take.
+    uint64_t minimalBody() const
+    {
+        uint64_t need = 0;
+        for (const Element &e : m_elements) {
+            // An ASCII value takes a digit and a separator. Every instance costs the reader a
+            // record, so one without properties is charged a byte.
+            const uint64_t each =
+                std::max<uint64_t>(1, m_binary ? e.binaryBytes : 2 * e.properties);
+            need = sum(need, product(e.count, each));
+        }
+        return need;
+    }
+
+private:
+    struct Element
+    {
+        uint64_t count;
+        uint64_t binaryBytes; // smallest binary instance
+        uint64_t properties;
+    };
+    std::vector<Element> m_elements;
+    QSet<QByteArray> m_elementNames, m_propertyNames;
+    bool m_binary = false;
+};
 
 QString plyProblem(Bytes b)
 {
-    struct Element
-    {
-        uint64_t count = 0;
-        uint64_t binaryBytes = 0; // smallest binary instance
-        uint64_t properties = 0;
-    };
-    std::vector<Element> elements;
-    bool binary = false;
+    PlyHeader header;
     size_t pos = 0;
     const size_t limit = std::min(b.size, MaxPlyHeader);
     for (;;) {
@@ -125,36 +186,16 @@ QString plyProblem(Bytes b)
                         [](char c) { return uchar(c) < 0x20 && c != '\t'; }))
             return QStringLiteral("PLY header holds control characters");
         const QList<QByteArray> words = line.simplified().split(' ');
-        const QByteArray &keyword = words.first();
-        if (keyword == "end_header")
+        if (words.first() == "end_header")
             break;
-        if (keyword == "format" && words.size() > 1) {
-            binary = words[1].startsWith("binary");
-        } else if (keyword == "element") {
-            bool ok = words.size() == 3;
-            const qulonglong count = ok ? words[2].toULongLong(&ok) : 0;
-            if (!ok)
-                return QStringLiteral("PLY element line is malformed");
-            elements.push_back({count, 0, 0});
-        } else if (keyword == "property" && !elements.empty()) {
-            const bool list = words.size() > 1 && words[1] == "list";
-            if (words.size() != (list ? 5 : 3))
-                return QStringLiteral("PLY property line is malformed");
-            // A list may be empty: only its length is certain to be there.
-            elements.back().binaryBytes += plyTypeSize(words[list ? 2 : 1]);
-            ++elements.back().properties;
-        }
+        const QString problem = header.add(words);
+        if (!problem.isEmpty())
+            return problem;
     }
     const size_t body = pos <= b.size ? b.size - pos : 0;
-    uint64_t need = 0;
-    for (const Element &e : elements) {
-        // An ASCII value takes a digit and a separator. Every instance costs the reader a
-        // record, so one without properties is charged a byte.
-        const uint64_t each = std::max<uint64_t>(1, binary ? e.binaryBytes : 2 * e.properties);
-        need = sum(need, product(e.count, each));
-    }
+    const uint64_t need = header.minimalBody();
     // The last ASCII line may lack its line end.
-    if (need > sum(body, binary ? 0 : 1))
+    if (need > sum(body, header.isBinary() ? 0 : 1))
         return tooLarge("PLY header", need, body);
     return {};
 }

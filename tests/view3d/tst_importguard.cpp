@@ -13,6 +13,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -21,10 +22,11 @@
 // What the real importer does with a hostile file when nothing stops it first.
 enum class Unguarded
 {
-    Hangs,         // still reading when the child is stopped
-    OverAllocates, // asks for more memory than the child may have
-    Crashes,       // the recursive parsers run the stack dry
-    RefusedItself, // this Assimp already turns it down (the guard still does, earlier)
+    Hangs,          // still reading when the child is stopped
+    OverAllocates,  // asks for more memory than the child may have
+    Crashes,        // the recursive parsers run the stack dry
+    CorruptsMemory, // writes past a heap block (caught by the checking allocator)
+    RefusedItself,  // this Assimp already turns it down (the guard still does, earlier)
 };
 Q_DECLARE_METATYPE(Unguarded)
 
@@ -196,6 +198,11 @@ void TestImportGuard::refusesHostileFiles_data()
         << plyBinary + "element vertex 3\n" + xyz + "element face 1\n" + faces + "\rend_header\n" +
                TrianglePositions + "\x03" + le32(0) + le32(1) + le32(2)
         << Unguarded::Crashes;
+    // Found by fuzzing: stray lines and elements declared again make the reader write past
+    // the end of its face array.
+    QTest::newRow("PLY header with stray lines and repeated elements")
+        << "repeated.ply" << testData(QStringLiteral("repeated-elements.ply"))
+        << Unguarded::CorruptsMemory;
     QTest::newRow("PLY content under another name")
         << "model.glb"
         << plyBinary + "element vertex 2000000000\n" + xyz + "end_header\n" + QByteArray(100, '\0')
@@ -272,15 +279,30 @@ void TestImportGuard::unguardedImportMisbehaves()
 
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    // glibc's checking allocator turns a write past a block into an abort when the block is
+    // freed, instead of a silent corruption.
+    const QString checkingMalloc = QStringLiteral("/lib/x86_64-linux-gnu/libc_malloc_debug.so.0");
+    if (QFile::exists(checkingMalloc)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), checkingMalloc);
+        environment.insert(QStringLiteral("GLIBC_TUNABLES"),
+                           QStringLiteral("glibc.malloc.check=3"));
+        child.setProcessEnvironment(environment);
+    } else if (unguarded == Unguarded::CorruptsMemory) {
+        QSKIP("no checking allocator to show the corruption with");
+    }
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import"), path});
     QVERIFY(child.waitForStarted());
     Unguarded seen;
     if (!child.waitForFinished(ChildSeconds * 1000)) {
         child.kill();
         child.waitForFinished();
-        seen = Unguarded::Hangs;
+        // A corrupted heap can as well leave the allocator going round a broken free list.
+        seen =
+            unguarded == Unguarded::CorruptsMemory ? Unguarded::CorruptsMemory : Unguarded::Hangs;
     } else if (child.exitStatus() == QProcess::CrashExit) {
-        seen = Unguarded::Crashes;
+        // The checking allocator aborts; a stack overflow is a segmentation fault.
+        seen = child.exitCode() == SIGABRT ? Unguarded::CorruptsMemory : Unguarded::Crashes;
     } else {
         const QByteArray said = child.readAll();
         QVERIFY2(child.exitCode() == 1, said.constData()); // 0 would be a successful import
