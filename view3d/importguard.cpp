@@ -23,6 +23,8 @@ constexpr size_t MaxFbxDepth = 64;
 constexpr int MaxJsonDepth = 128;
 // The PLY reader loops over its header until "end_header"; headers are a few hundred bytes.
 constexpr size_t MaxPlyHeader = 1 << 20;
+// Material libraries are text of a few kilobytes; only their start is read.
+constexpr qint64 MaxMaterialLibrary = 16 << 20;
 
 struct Bytes
 {
@@ -454,12 +456,45 @@ QString glbProblem(Bytes b, const QDir &directory)
     return jsonProblem(json, directory);
 }
 
-QString objProblem(Bytes b, const QDir &directory)
+// A material library that names a texture before its first "newmtl": the reader stores it
+// into a material that does not exist and writes through a null pointer.
+QString mtlProblem(Bytes b)
+{
+    static const char *const textures[] = {"map_", "bump", "refl", "disp", "decal", "norm"};
+    for (size_t pos = 0; pos < b.size;) {
+        while (pos < b.size && (b.data[pos] == ' ' || b.data[pos] == '\t'))
+            ++pos;
+        const Bytes line{b.data + pos, b.size - pos};
+        if (line.startsWithNoCase("newmtl"))
+            return {};
+        for (const char *texture : textures)
+            if (line.startsWithNoCase(texture))
+                return QStringLiteral("a material library names a texture before any material");
+        const void *eol = std::memchr(line.data, '\n', line.size);
+        pos = eol ? size_t(static_cast<const char *>(eol) - b.data) + 1 : b.size;
+    }
+    return {};
+}
+
+QString mtlFileProblem(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.read(MaxMaterialLibrary);
+    return mtlProblem({text.constData(), size_t(text.size())});
+}
+
+// Material libraries: each must be a regular file and sound. When one cannot be opened the
+// reader falls back to the model's own name with "mtl" for its last three letters; for an
+// import from memory that name is the model's bytes themselves.
+QString objProblem(Bytes b, const QDir &directory, const QString &modelPath)
 {
     static const char keyword[] = "mtllib";
     const size_t n = sizeof keyword - 1;
     const char *p = b.data;
     const char *const end = b.data + b.size;
+    bool fallback = false;
     while (p < end) {
         const void *hit = memmem(p, size_t(end - p), keyword, n);
         if (!hit)
@@ -477,12 +512,18 @@ QString objProblem(Bytes b, const QDir &directory)
         // The reader takes the rest of the line as one name; older ones the first word.
         const QByteArray rest = QByteArray(p, int(eol - p)).trimmed();
         for (const QByteArray &name : {rest, rest.simplified().split(' ').first()}) {
-            const QString problem = referenceProblem(directory, name);
+            QString problem = referenceProblem(directory, name);
+            const QString library = directory.filePath(QString::fromUtf8(name));
+            fallback = fallback || !QFileInfo(library).isFile();
+            if (problem.isEmpty())
+                problem = mtlFileProblem(library);
             if (!problem.isEmpty())
                 return problem;
         }
     }
-    return {};
+    if (!fallback)
+        return {};
+    return modelPath.isEmpty() ? mtlProblem(b) : mtlFileProblem(modelPath.chopped(3) + "mtl");
 }
 
 bool hasTokenNear(Bytes b, const char *token)
@@ -491,12 +532,9 @@ bool hasTokenNear(Bytes b, const char *token)
     return head.toLower().contains(token);
 }
 
-} // namespace
-
-QString modelDataProblem(const void *data, size_t size, const QString &suffix,
-                         const QDir &directory)
+// modelPath: the file the bytes are, empty for an import from memory.
+QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const QString &modelPath)
 {
-    const Bytes b{static_cast<const char *>(data), size};
     const QString kind = suffix.toLower();
     // Readers are picked by suffix and, failing that, by content, so every check whose
     // signature the bytes carry runs whatever the name says.
@@ -520,8 +558,16 @@ QString modelDataProblem(const void *data, size_t size, const QString &suffix,
         (kind == QLatin1String("gltf") || (firstChar < b.size && b.data[firstChar] == '{')))
         problem = jsonProblem(b, directory);
     if (problem.isEmpty())
-        problem = objProblem(b, directory);
+        problem = objProblem(b, directory, modelPath);
     return problem;
+}
+
+} // namespace
+
+QString modelDataProblem(const void *data, size_t size, const QString &suffix,
+                         const QDir &directory)
+{
+    return problemOf({static_cast<const char *>(data), size}, suffix, directory, QString());
 }
 
 QString modelFileProblem(const QString &path)
@@ -540,8 +586,8 @@ QString modelFileProblem(const QString &path)
     const uchar *mapped = file.map(0, size);
     if (!mapped)
         return QStringLiteral("the file cannot be mapped");
-    const QString problem =
-        modelDataProblem(mapped, size_t(size), info.suffix(), info.absoluteDir());
+    const QString problem = problemOf({reinterpret_cast<const char *>(mapped), size_t(size)},
+                                      info.suffix(), info.absoluteDir(), info.absoluteFilePath());
     file.unmap(const_cast<uchar *>(mapped));
     return problem;
 }

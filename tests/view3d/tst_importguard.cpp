@@ -152,6 +152,8 @@ void TestImportGuard::initTestCase()
         ::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.mtl"))).constData(), 0600),
         0);
     QVERIFY2(!testData(QStringLiteral("cube-binary.fbx")).isEmpty(), "FBX fixture missing");
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("texture-first.mtl")),
+                      "# made by hand\nmap_Kd wood.png\nnewmtl wood\n"));
 }
 
 QString TestImportGuard::hostilePath(const QString &name, const QByteArray &bytes)
@@ -235,6 +237,11 @@ void TestImportGuard::refusesHostileFiles_data()
         << "deep.glb" << glb(nestedJson(2000000)) << Unguarded::Crashes;
     QTest::newRow("glTF buffer in a pipe")
         << "pipe.gltf" << gltfWithBuffer("pipe.mtl", 36) << Unguarded::Hangs;
+    // Found by fuzzing: the reader stores the texture into a material that does not exist.
+    QTest::newRow("OBJ material library naming a texture first")
+        << "texture-first.obj"
+        << QByteArray("mtllib texture-first.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
+        << Unguarded::Crashes;
     QTest::newRow("OBJ material library in a pipe")
         << "pipe.obj" << QByteArray("mtllib pipe.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
         << Unguarded::Hangs;
@@ -345,7 +352,8 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
     QByteArray solid = QByteArray("solid exported").leftJustified(80, ' ') + le32(1) +
                        QByteArray(12, '\0') + TrianglePositions + QByteArray(2, '\0');
     QTest::newRow("STL binary saying solid") << "solid.stl" << solid;
-    QVERIFY(writeFile(dir + QStringLiteral("/sphere.mtl"), "newmtl m\nKd 1 1 1\n"));
+    QVERIFY(
+        writeFile(dir + QStringLiteral("/sphere.mtl"), "newmtl m\nKd 1 1 1\nmap_Kd missing.png\n"));
     QTest::newRow("OBJ with material library")
         << "sphere.obj" << generated("sphere.obj", [&](const QString &p) {
                return fixtures::writeObj(p, g, true, "sphere.mtl", "m");
