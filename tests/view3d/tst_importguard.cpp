@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 // What the real importer does with a hostile file when nothing stops it first.
 enum class Unguarded
@@ -58,7 +59,8 @@ QByteArray fbxWithArray(const QByteArray &node, uint32_t count, uint32_t encodin
         return {};
     const int at = name + 1 + node.size() + 1; // after the name and the array type
 
-    const uint32_t stored = *reinterpret_cast<const uint32_t *>(fbx.constData() + at + 8);
+    uint32_t stored = 0;
+    std::memcpy(&stored, fbx.constData() + at + 8, 4);
     QByteArray payload = fbx.mid(at + 12, int(stored));
     if (encoding == 1) {
         QByteArray packed = qCompress(payload).mid(4); // qCompress prefixes the length
