@@ -10,7 +10,7 @@ packages=(
   libqt5opengl5-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav gstreamer1.0-pulseaudio
-  libassimp-dev assimp-utils
+  libassimp-dev assimp-utils libxxhash-dev
   libmpv-dev
   xvfb xauth x11-utils xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils
   ffmpeg

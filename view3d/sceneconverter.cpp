@@ -213,9 +213,10 @@ const aiScene *SceneConverter::readFile(Assimp::Importer &importer, const QStrin
     return triangulate(importer, importer.ReadFile(path.toUtf8().constData(), ReadFlags));
 }
 
-const aiScene *SceneConverter::readMemory(Assimp::Importer &importer, const void *data, size_t size)
+const aiScene *SceneConverter::readMemory(Assimp::Importer &importer, const void *data, size_t size,
+                                          const char *hint)
 {
-    return triangulate(importer, importer.ReadFileFromMemory(data, size, ReadFlags));
+    return triangulate(importer, importer.ReadFileFromMemory(data, size, ReadFlags, hint));
 }
 
 bool SceneConverter::isUsable(const aiScene *scene)

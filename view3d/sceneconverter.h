@@ -76,9 +76,11 @@ public:
 
     // Imports a file, or a whole file's bytes, the way the model view does: validated,
     // texture rows flipped and triangulated. Null when the result cannot be used; the
-    // importer's GetErrorString() then says why.
+    // importer's GetErrorString() then says why. hint: the file's suffix, for the readers
+    // that are picked by name.
     static const aiScene *readFile(Assimp::Importer &importer, const QString &path);
-    static const aiScene *readMemory(Assimp::Importer &importer, const void *data, size_t size);
+    static const aiScene *readMemory(Assimp::Importer &importer, const void *data, size_t size,
+                                     const char *hint = "");
     // Whether an imported scene can be converted at all (not null, complete, has a root).
     static bool isUsable(const aiScene *scene);
 

@@ -1,5 +1,9 @@
-// Model import from memory followed by our conversion (no GL): hostile files must never make
-// the conversion read or write out of bounds, and every index it emits must be valid.
+// Model import from memory followed by our conversion (no GL), for every format the product
+// opens. The first byte picks the format hint (the name a file would carry), the rest is the
+// file. The import guard runs first, as it does before every real import: whatever it lets
+// through must never make a reader hang, crash or reserve memory out of proportion, and the
+// conversion must never read or write out of bounds nor emit an invalid index.
+#include "view3d/importguard.h"
 #include "view3d/sceneconverter.h"
 
 #include <QDir>
@@ -21,42 +25,42 @@ extern "C" const char *__lsan_default_suppressions()
     return "leak:libassimp.so\n";
 }
 
-// Assimp's importers trust element counts in file headers and reserve arrays for them up
-// front (an OFF header can ask for gigabytes); those reservations stay virtual until written.
-// Judge inputs by resident memory (-rss_limit_mb) instead of by single allocation sizes,
-// which would report every such header as a failure of ours.
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+namespace {
+
+const char *const Hints[] = {"stl", "obj", "fbx", "ply", "gltf", "glb"};
+
+// Only the readers of the formats the product opens: Assimp picks a reader by content when
+// the name does not decide, and the others are not ours to harden.
+bool isProductReader(const aiImporterDesc *desc)
 {
-    static std::vector<char *> args;
-    static char noMallocLimit[] = "-malloc_limit_mb=1048576";
-    args.assign(*argv, *argv + *argc);
-    args.insert(args.begin() + 1, noMallocLimit);
-    args.push_back(nullptr);
-    *argc = int(args.size()) - 1;
-    *argv = args.data();
-    return 0;
+    const std::string suffixes = desc && desc->mFileExtensions ? desc->mFileExtensions : "";
+    for (const char *hint : Hints)
+        if (suffixes.find(hint) != std::string::npos)
+            return true;
+    return false;
 }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    if (size < 1)
+        return 0;
+    const char *hint = Hints[data[0] % (sizeof Hints / sizeof Hints[0])];
+    ++data;
+    --size;
+    // Names inside the model (material libraries, buffers) resolve against the working folder.
+    if (!modelDataProblem(data, size, QString::fromLatin1(hint), QDir::current()).isEmpty())
+        return 0;
+
     Assimp::Importer importer;
-    // Only the readers of the formats people actually bring (and that survive fuzzing):
-    // several other Assimp readers hang (PLY), abort or reserve whatever a header claims
-    // (OFF) on malformed input. Those are Assimp's own defects, found here and kept out so
-    // that this target keeps exercising the conversion.
     std::vector<Assimp::BaseImporter *> others;
-    for (size_t i = 0; i < importer.GetImporterCount(); ++i) {
-        const aiImporterDesc *desc = importer.GetImporterInfo(i);
-        const std::string suffixes = desc && desc->mFileExtensions ? desc->mFileExtensions : "";
-        const bool kept = suffixes.find("obj") != std::string::npos ||
-                          suffixes.find("stl") != std::string::npos ||
-                          suffixes.find("gltf") != std::string::npos;
-        if (!kept)
+    for (size_t i = 0; i < importer.GetImporterCount(); ++i)
+        if (!isProductReader(importer.GetImporterInfo(i)))
             others.push_back(importer.GetImporter(i));
-    }
     for (Assimp::BaseImporter *reader : others)
         importer.UnregisterLoader(reader);
-    const aiScene *scene = SceneConverter::readMemory(importer, data, size);
+    const aiScene *scene = SceneConverter::readMemory(importer, data, size, hint);
     if (!scene)
         return 0;
     std::unique_ptr<aiScene> owned(importer.GetOrphanedScene());
