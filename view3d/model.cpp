@@ -1,5 +1,6 @@
 #include "view3d/model.h"
 
+#include "view3d/importguard.h"
 #include "view3d/mesh.h"
 #include "view3d/modeldata.h"
 #include "view3d/sceneconverter.h"
@@ -169,6 +170,14 @@ void Model::Content::import(const QString &path, QOpenGLContext *context,
                             QOpenGLShaderProgram *program)
 {
     directory = QDir(path);
+    // A file that would make a reader hang, crash or reserve memory its bytes cannot back
+    // stays an empty model, like any other file that cannot be read.
+    const QString problem = modelFileProblem(path);
+    if (!problem.isEmpty()) {
+        qDebug().noquote() << "ERROR::MODEL::" << path << problem;
+        directory.cdUp();
+        return;
+    }
     Assimp::Importer importer;
     // A huge or hostile file can exhaust memory inside the importer or while converting;
     // that ends as an empty model, like any other file that cannot be read.

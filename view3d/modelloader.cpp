@@ -1,5 +1,7 @@
 #include "view3d/modelloader.h"
 
+#include "view3d/importguard.h"
+#include "view3d/modelcache.h"
 #include "view3d/modelimport.h"
 
 #include <QCoreApplication>
@@ -20,9 +22,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::shared_ptr<ModelData> produce(const QString &path, QString *error)
+const ModelCache &modelCache()
 {
-    return importModelData(path, error);
+    static const ModelCache cache;
+    return cache;
+}
+
+// What a worker does for one file: refuse what would hang or exhaust the importer, take the
+// converted model from the cache when the file is unchanged, import it otherwise. *key is set
+// when a fresh import should be stored in the cache (after it has been handed over).
+std::shared_ptr<ModelData> produce(const QString &path, QString *error, ModelCache::Key *key)
+{
+    const QString problem = modelFileProblem(path);
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return nullptr;
+    }
+    const ModelCache::Key found = ModelCache::keyFor(path);
+    if (found.isValid()) {
+        if (std::shared_ptr<ModelData> cached = modelCache().find(found))
+            return cached;
+    }
+    std::shared_ptr<ModelData> data = importModelData(path, error);
+    if (data)
+        *key = found;
+    return data;
 }
 
 } // namespace
@@ -78,7 +102,8 @@ void ModelLoader::Shared::run(const std::shared_ptr<Shared> &self, int worker)
         lock.unlock();
 
         QString error;
-        std::shared_ptr<const ModelData> data = produce(path, &error);
+        ModelCache::Key key;
+        std::shared_ptr<const ModelData> data = produce(path, &error, &key);
 
         lock.lock();
         const bool abandoned = s.active[worker].abandoned;
@@ -103,6 +128,13 @@ void ModelLoader::Shared::run(const std::shared_ptr<Shared> &self, int worker)
                 self->owner->deliver(path, data, error);
             },
             Qt::QueuedConnection);
+        // Stored once the model is on its way: the next start reads it back instead.
+        if (data && key.isValid()) {
+            lock.unlock();
+            modelCache().store(key, *data);
+            data.reset();
+            lock.lock();
+        }
     }
 }
 

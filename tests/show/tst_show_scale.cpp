@@ -7,7 +7,9 @@
 #include "showprojects.h"
 #include "view3d/zorbwidget.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -48,6 +50,47 @@ QString makeManyModelProject(const QString &folder)
     return scheme.save() ? file : QString();
 }
 
+// A binary STL of a grid of size x size squares, two triangles each.
+bool writeGridStl(const QString &path, int size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray header(80, ' ');
+    const quint32 count = quint32(2 * size * size);
+    header.append(reinterpret_cast<const char *>(&count), 4);
+    file.write(header);
+    QByteArray row;
+    auto triangle = [&row](float ax, float ay, float bx, float by, float cx, float cy) {
+        const float values[12] = {0, 0, 1, ax, ay, 0, bx, by, 0, cx, cy, 0};
+        row.append(reinterpret_cast<const char *>(values), sizeof values);
+        row.append(2, '\0');
+    };
+    for (int y = 0; y < size; ++y) {
+        row.clear();
+        for (int x = 0; x < size; ++x) {
+            triangle(x, y, x + 1, y, x, y + 1);
+            triangle(x + 1, y, x + 1, y + 1, x, y + 1);
+        }
+        if (file.write(row) != row.size())
+            return false;
+    }
+    return file.flush();
+}
+
+// One model page (the start page) showing the given file.
+QString makeOneModelProject(const QString &folder, const QString &model)
+{
+    const QString file = folder + QStringLiteral("/one.lmra");
+    AppearScheme scheme(file);
+    scheme.ensureFolder();
+    scheme.setCanvasSize(1920, 1080, 16, 9);
+    scheme.setCanvasBackgroundColor(showtest::PageColor);
+    RenderPage *page = scheme.createPage(RenderPageKind::Model, QStringLiteral("model"));
+    scheme.setModel(page, QRect(0, 0, 1920, 1080), model);
+    return scheme.save() ? file : QString();
+}
+
 bool differs(const QColor &a, const QColor &b)
 {
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 30;
@@ -64,6 +107,8 @@ private slots:
     void startPageComesBeforeModels();
     void everyModelPageShowsItsModel();
     void cameraStaysWithItsPage();
+    void windowAnswersWhileModelsLoad_data();
+    void windowAnswersWhileModelsLoad();
 
 private:
     QTemporaryDir m_dir;
@@ -73,6 +118,9 @@ private:
 void TestShowScale::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // A cache of our own: every model here is imported, not read back from an earlier run.
+    QVERIFY(m_dir.path().size() > 1);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/cache")));
     m_project = makeManyModelProject(m_dir.path());
     QVERIFY(!m_project.isEmpty());
 }
@@ -174,6 +222,82 @@ void TestShowScale::cameraStaysWithItsPage()
     QVERIFY(pages->showPage(2));
     QCOMPARE(view->cameraPosition(), eyeTwo);
     QVERIFY(distanceTwo > 3.0f);
+}
+
+void TestShowScale::windowAnswersWhileModelsLoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: a large binary STL
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("large STL") << "grid.stl" << QByteArray() << true;
+    // A header that never ends keeps the PLY reader reading for ever.
+    QTest::newRow("PLY without end") << "endless.ply"
+                                     << QByteArray("ply\nformat ascii 1.0\nelement vertex 3\n")
+                                            .append(QByteArray("comment x\n").repeated(5000))
+                                     << false;
+    QTest::newRow("OFF over-counting")
+        << "huge.off" << QByteArray("OFF\n2000000000 2000000000 0\n0 0 0\n1 0 0\n0 1 0\n")
+        << false;
+    QByteArray stl(80, ' ');
+    stl.append("\xff\xff\xff\x7f", 4).append(QByteArray(50, '\0'));
+    QTest::newRow("STL over-counting") << "huge.stl" << stl << false;
+}
+
+void TestShowScale::windowAnswersWhileModelsLoad()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    const QString model = dir.path() + "/" + name;
+    if (content.isEmpty()) {
+        QVERIFY(writeGridStl(model, 1000)); // 2 000 000 triangles
+    } else {
+        QFile file(model);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    const QString project = makeOneModelProject(dir.path(), model);
+    QVERIFY(!project.isEmpty());
+
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", project});
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    QElapsedTimer clock;
+    clock.start();
+    // The GUI thread's pauses until the model is there (drawing it comes after): a load on
+    // this thread would be one pause as long as the load itself.
+    qint64 last = 0, longest = 0, total = -1;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    connect(w.pages(), &PresentationPages::pageReady, this, [&](int index) {
+        if (index != 0 || total >= 0)
+            return;
+        total = clock.elapsed();
+        longest = qMax(longest, total - last);
+        ticker.stop();
+    });
+    ticker.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages()->isPageReady(0), 60000);
+    QVERIFY(total >= 0);
+    qInfo("%s: ready in %lld ms, longest pause of the GUI thread %lld ms", qPrintable(name), total,
+          longest);
+    ZorbWidget *view = w.pages()->modelView();
+    QCOMPARE(view->model() != nullptr, readable);
+    QVERIFY(!view->isSceneLoading(view->currentScene()));
+    if (readable) {
+        QVERIFY(catcher.texts.isEmpty());
+        QVERIFY2(longest < total / 2,
+                 qPrintable(QStringLiteral("longest pause %1 ms of %2 ms").arg(longest).arg(total)));
+    } else {
+        QTRY_COMPARE(catcher.texts,
+                     QStringList{QStringLiteral("模型文件%1无法读取，文件可能已损坏或格式不受支持！")
+                                     .arg(name)});
+    }
 }
 
 QTEST_MAIN(TestShowScale)
