@@ -174,7 +174,7 @@ void Model::Content::import(const QString &path, QOpenGLContext *context,
     // stays an empty model, like any other file that cannot be read.
     const QString problem = modelFileProblem(path);
     if (!problem.isEmpty()) {
-        qDebug().noquote() << "ERROR::MODEL::" << path << problem;
+        qDebug().noquote() << "ERROR::ASSIMP::" << path << "refused:" << problem;
         directory.cdUp();
         return;
     }
