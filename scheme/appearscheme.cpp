@@ -412,10 +412,13 @@ bool AppearScheme::deserialize(const QByteArray &bytes)
         return false;
 
     m_canvas = canvas;
+    // Copies are named by their content, so pages naming one file show one picture: it is
+    // decoded once and shared, not held once per page.
+    QHash<QString, QPixmap> decoded;
     if (!m_canvas.backgroundImage.isEmpty())
-        m_canvas.backgroundPixmap = decodeAsset(m_canvas.backgroundImage);
+        m_canvas.backgroundPixmap = decodeAsset(m_canvas.backgroundImage, m_canvas.backgroundImageHash, decoded);
     for (auto &page : pages) {
-        adoptLoadedPage(*page);
+        adoptLoadedPage(*page, decoded);
         m_pages.push_back(std::move(page));
     }
     return true;
@@ -424,28 +427,39 @@ bool AppearScheme::deserialize(const QByteArray &bytes)
 // Ids in a file mean nothing in this run: a loaded page's components draw
 // fresh ones in stream order (texts, medium, button), and its pictures are
 // decoded from the project folder.
-void AppearScheme::adoptLoadedPage(RenderPage &page)
+void AppearScheme::adoptLoadedPage(RenderPage &page, QHash<QString, QPixmap> &decoded)
 {
     if (!page.useCanvasBackground)
-        page.backgroundPixmap = decodeAsset(page.backgroundImage);
+        page.backgroundPixmap = decodeAsset(page.backgroundImage, page.backgroundImageHash, decoded);
     for (PageText &text : page.texts)
         text.id = nextComponentId();
     for (PageMedia &medium : page.media) {
         medium.id = nextComponentId();
         if (medium.kind == MediaKind::Picture && !medium.file.isEmpty())
-            medium.pixmap = decodeAsset(medium.file);
+            medium.pixmap = decodeAsset(medium.file, medium.hash, decoded);
     }
     page.button.id = nextComponentId();
 }
 
 // Names that could reach outside the project folder are not read at all; a
 // picture that cannot be used stays null, as a missing one does.
-QPixmap AppearScheme::decodeAsset(const QString &name) const
+QPixmap AppearScheme::decodeAsset(const QString &name, const QString &hash,
+                                  QHash<QString, QPixmap> &decoded) const
 {
-    QPixmap pixmap;
     const QString path = assetPath(name);
-    if (!path.isEmpty())
-        loadPixmapFile(pixmap, path);
+    if (path.isEmpty())
+        return QPixmap();
+    // Every import makes a copy of its own, so one picture used on many pages is many files
+    // of one content. The size comes along so that a damaged hash alone cannot swap pictures.
+    const QString key = hash.isEmpty()
+                            ? QStringLiteral("name:") + name
+                            : QStringLiteral("md5:%1:%2").arg(hash).arg(QFileInfo(path).size());
+    const auto known = decoded.constFind(key);
+    if (known != decoded.constEnd())
+        return known.value();
+    QPixmap pixmap;
+    loadPixmapFile(pixmap, path);
+    decoded.insert(key, pixmap);
     return pixmap;
 }
 

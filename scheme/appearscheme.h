@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -175,8 +176,11 @@ private:
     QString uniqueAssetName(const QString &sourcePath) const;
     AssetSwap swapAsset(const QString &sourcePath, const AssetSlot &slot);
     bool setFileMedium(RenderPage *page, const QRect &geometry, const QString &path, int kind);
-    QPixmap decodeAsset(const QString &name) const;
-    void adoptLoadedPage(RenderPage &page);
+    // decoded: pictures already decoded in this read, shared instead of decoded again; a
+    // picture is known by its content hash (with its size) or else by its name.
+    QPixmap decodeAsset(const QString &name, const QString &hash,
+                        QHash<QString, QPixmap> &decoded) const;
+    void adoptLoadedPage(RenderPage &page, QHash<QString, QPixmap> &decoded);
     void markObsolete(const QString &name);
     bool isOwnedFile(const QString &path) const;
     QStringList referencedNames() const;

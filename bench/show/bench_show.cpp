@@ -81,13 +81,14 @@ void runSwitches(MainWindow &window)
             continue;
         pages->showPage(i);
         QCoreApplication::processEvents();
-        if (ZorbWidget *view = pages->modelView()) {
+        if (pages->modelView()) {
+            // The whole page, as a switch draws it: the model and the components over it.
             qint64 total = 0;
             const int frames = 10;
             for (int f = 0; f < frames; ++f) {
                 QElapsedTimer clock;
                 clock.start();
-                view->repaint();
+                pages->stack()->currentWidget()->repaint();
                 total += clock.nsecsElapsed() / 1000;
             }
             report(QString::asprintf("model-frame avg %.2f ms", total / 1000.0 / frames)

@@ -1,6 +1,7 @@
 // Document operations: construction, pages, texts, media, control buttons.
 #include "scheme/appearscheme.h"
 #include "scheme/fileutils.h"
+#include "schemefixtures.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -42,6 +43,7 @@ private slots:
     void nullArguments();
     void clearReleasesEverything();
     void dumpPrintsDocument();
+    void samePictureDecodedOnce();
 };
 
 void TestAppearScheme::newDocumentDefaults()
@@ -448,6 +450,36 @@ void TestAppearScheme::dumpPrintsDocument()
     QVERIFY(all.contains(QStringLiteral("\"hello\"")));
     QVERIFY(all.contains(QStringLiteral("Dubbing:... false")));
     QVERIFY(all.contains(QStringLiteral("ControlButton:... 0")));
+}
+
+void TestAppearScheme::samePictureDecodedOnce()
+{
+    QTemporaryDir dir;
+    const QString red = dir.filePath(QStringLiteral("red.png"));
+    const QString blue = dir.filePath(QStringLiteral("blue.png"));
+    QVERIFY(writePicture(red, Qt::red));
+    QVERIFY(writePicture(blue, Qt::blue));
+    const QString file = dir.filePath(QStringLiteral("p/p.lmra"));
+    {
+        AppearScheme doc(file);
+        const QRect geometry(0, 0, 100, 100);
+        for (const QString &picture : {red, red, blue}) {
+            RenderPage *page = doc.createPage(RenderPageKind::ImageText, QStringLiteral("x"));
+            QVERIFY(doc.setPicture(page, geometry, picture));
+            QVERIFY(doc.setPageBackgroundImage(page, red));
+        }
+        QVERIFY(doc.save());
+    }
+    AppearScheme read(file);
+    QVERIFY(read.readProjectFile());
+    QCOMPARE(read.pageCount(), 3);
+    auto picture = [&read](int page) { return read.page(page)->media.first().pixmap; };
+    // One file, one decoded picture, whichever pages and roles name it.
+    QCOMPARE(picture(0).cacheKey(), picture(1).cacheKey());
+    QCOMPARE(read.page(2)->backgroundPixmap.cacheKey(), picture(0).cacheKey());
+    QVERIFY(picture(2).cacheKey() != picture(0).cacheKey());
+    QCOMPARE(picture(2).toImage().pixelColor(1, 1), QColor(Qt::blue));
+    QCOMPARE(picture(0).toImage().pixelColor(1, 1), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestAppearScheme)
