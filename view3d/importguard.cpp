@@ -460,6 +460,9 @@ QString glbProblem(Bytes b, const QDir &directory)
 // into a material that does not exist and writes through a null pointer.
 QString mtlProblem(Bytes b)
 {
+    // Material libraries are text; the reader runs off its records at a NUL byte.
+    if (std::memchr(b.data, '\0', b.size))
+        return QStringLiteral("a material library holds a NUL byte");
     static const char *const textures[] = {"map_", "bump", "refl", "disp", "decal", "norm"};
     for (size_t pos = 0; pos < b.size;) {
         while (pos < b.size && (b.data[pos] == ' ' || b.data[pos] == '\t'))
@@ -490,6 +493,9 @@ QString mtlFileProblem(const QString &path)
 // import from memory that name is the model's bytes themselves.
 QString objProblem(Bytes b, const QDir &directory, const QString &modelPath)
 {
+    // OBJ files are text; the reader runs off its records at a NUL byte.
+    if (std::memchr(b.data, '\0', b.size))
+        return QStringLiteral("an OBJ file holds a NUL byte");
     static const char keyword[] = "mtllib";
     const size_t n = sizeof keyword - 1;
     const char *p = b.data;

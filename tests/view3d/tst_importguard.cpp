@@ -244,6 +244,14 @@ void TestImportGuard::refusesHostileFiles_data()
         << "texture-first.obj"
         << QByteArray("mtllib texture-first.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
         << Unguarded::Crashes;
+    // Found by fuzzing: the material reader runs past its records at a NUL byte.
+    QTest::newRow("OBJ read as its own material library, with NUL bytes")
+        << "nul.obj"
+        << QByteArray("mtllib nul.obj\nmtllib \x04\x8fPs\xe9\xe9\x17\x16\xfb\x1a\xe9ib! "
+                      "\x04\x8f\x00S+Psp")
+                   .append(QByteArray(33, '\0'))
+                   .append(QByteArray("a\0eco}ns\x89", 9))
+        << Unguarded::Crashes;
     QTest::newRow("OBJ material library in a pipe")
         << "pipe.obj" << QByteArray("mtllib pipe.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
         << Unguarded::Hangs;
