@@ -456,23 +456,24 @@ QString glbProblem(Bytes b, const QDir &directory)
     return jsonProblem(json, directory);
 }
 
-// A material library that names a texture before its first "newmtl": the reader stores it
+// A material library that sets anything before its first "newmtl": the reader stores it
 // into a material that does not exist and writes through a null pointer.
 QString mtlProblem(Bytes b)
 {
     // Material libraries are text; the reader runs off its records at a NUL byte.
     if (std::memchr(b.data, '\0', b.size))
         return QStringLiteral("a material library holds a NUL byte");
-    static const char *const textures[] = {"map_", "bump", "refl", "disp", "decal", "norm"};
+    // The reader writes most properties (textures, anisotropy, colours) into the current
+    // material without asking whether there is one yet: before the first "newmtl" only blank
+    // lines and comments are safe.
     for (size_t pos = 0; pos < b.size;) {
         while (pos < b.size && (b.data[pos] == ' ' || b.data[pos] == '\t'))
             ++pos;
         const Bytes line{b.data + pos, b.size - pos};
         if (line.startsWithNoCase("newmtl"))
             return {};
-        for (const char *texture : textures)
-            if (line.startsWithNoCase(texture))
-                return QStringLiteral("a material library names a texture before any material");
+        if (line.size > 0 && line.data[0] != '#' && line.data[0] != '\n' && line.data[0] != '\r')
+            return QStringLiteral("a material library sets a property before any material");
         const void *eol = std::memchr(line.data, '\n', line.size);
         pos = eol ? size_t(static_cast<const char *>(eol) - b.data) + 1 : b.size;
     }
@@ -493,9 +494,6 @@ QString mtlFileProblem(const QString &path)
 // import from memory that name is the model's bytes themselves.
 QString objProblem(Bytes b, const QDir &directory, const QString &modelPath)
 {
-    // OBJ files are text; the reader runs off its records at a NUL byte.
-    if (std::memchr(b.data, '\0', b.size))
-        return QStringLiteral("an OBJ file holds a NUL byte");
     static const char keyword[] = "mtllib";
     const size_t n = sizeof keyword - 1;
     const char *p = b.data;
@@ -510,7 +508,8 @@ QString objProblem(Bytes b, const QDir &directory, const QString &modelPath)
         while (lineStart > b.data && (lineStart[-1] == ' ' || lineStart[-1] == '\t'))
             --lineStart;
         p = at + n;
-        if (lineStart != b.data && lineStart[-1] != '\n' && lineStart[-1] != '\r')
+        // The reader ends lines at NUL and form feeds too; any control byte is taken as one.
+        if (lineStart != b.data && static_cast<unsigned char>(lineStart[-1]) > ' ')
             continue;
         const char *eol = p;
         while (eol < end && *eol != '\n' && *eol != '\r')
@@ -543,17 +542,25 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
 {
     const QString kind = suffix.toLower();
     // Readers are picked by suffix and, failing that, by content, so every check whose
-    // signature the bytes carry runs whatever the name says.
+    // signature the bytes carry runs whatever the name says. A reader that fails hands the
+    // bytes to the next that claims them: the OBJ reader claims anything with its keywords,
+    // so its check runs after every other.
+    QString problem;
     if (b.startsWithNoCase("ply"))
-        return plyProblem(b);
-    if (b.startsWithNoCase("Kaydara FBX Binary"))
-        return fbxBinaryProblem(b);
-    if (b.startsWithNoCase("glTF"))
-        return glbProblem(b, directory);
+        problem = plyProblem(b);
+    else if (b.startsWithNoCase("Kaydara FBX Binary"))
+        problem = fbxBinaryProblem(b);
+    else if (b.startsWithNoCase("glTF"))
+        problem = glbProblem(b, directory);
+    if (b.startsWithNoCase("ply") || b.startsWithNoCase("Kaydara FBX Binary") ||
+        b.startsWithNoCase("glTF"))
+        return problem.isEmpty() ? objProblem(b, directory, modelPath) : problem;
     bool binaryStl = false;
-    QString problem = stlProblem(b, &binaryStl);
-    if (!problem.isEmpty() || binaryStl)
+    problem = stlProblem(b, &binaryStl);
+    if (!problem.isEmpty())
         return problem;
+    if (binaryStl)
+        return objProblem(b, directory, modelPath);
     if (kind == QLatin1String("off") || b.startsWithNoCase("off") || b.startsWithNoCase("coff") ||
         b.startsWithNoCase("noff"))
         problem = offProblem(b);

@@ -252,6 +252,9 @@ void TestImportGuard::refusesHostileFiles_data()
                    .append(QByteArray(33, '\0'))
                    .append(QByteArray("a\0eco}ns\x89", 9))
         << Unguarded::Crashes;
+    // Found by fuzzing: a line starting with "a" sets the anisotropy of no material.
+    QTest::newRow("OBJ read as its own material library, anisotropy first")
+        << "aniso.obj" << QByteArray("mtllib aniso.obj\na2_Ps}_Ps}\nv 0 0 0\n") << Unguarded::Crashes;
     QTest::newRow("OBJ material library in a pipe")
         << "pipe.obj" << QByteArray("mtllib pipe.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
         << Unguarded::Hangs;
