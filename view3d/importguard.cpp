@@ -398,6 +398,7 @@ QString jsonProblem(Bytes b, const QDir &directory)
     int depth = 0;
     QByteArray lastString;
     bool uriKey = false;
+    bool mimeKey = false;
     for (size_t i = 0; i < b.size; ++i) {
         const char c = b.data[i];
         if (c == '"') {
@@ -416,7 +417,13 @@ QString jsonProblem(Bytes b, const QDir &directory)
                 ++end;
             }
             const size_t length = end - i - 1;
-            if (uriKey) {
+            if (mimeKey) {
+                // The reader takes what follows the slash as the picture's format, reading
+                // from a null pointer when there is none.
+                mimeKey = false;
+                if (!std::memchr(b.data + i + 1, '/', length))
+                    return QStringLiteral("an image's MIME type has no slash");
+            } else if (uriKey) {
                 uriKey = false;
                 const QByteArray uri(b.data + i + 1, int(std::min<size_t>(length, 4096)));
                 if (!uri.startsWith("data:")) {
@@ -427,11 +434,13 @@ QString jsonProblem(Bytes b, const QDir &directory)
                         return problem;
                 }
             } else {
-                lastString = length == 3 ? QByteArray(b.data + i + 1, 3) : QByteArray();
+                lastString = length == 3 || length == 8 ? QByteArray(b.data + i + 1, int(length))
+                                                        : QByteArray();
             }
             i = end;
         } else if (c == ':') {
             uriKey = lastString == "uri";
+            mimeKey = lastString == "mimeType";
             lastString.clear();
         } else if (c == '{' || c == '[') {
             if (++depth > MaxJsonDepth)
@@ -440,7 +449,7 @@ QString jsonProblem(Bytes b, const QDir &directory)
             --depth;
         } else if (c == ',') {
             lastString.clear();
-            uriKey = false;
+            uriKey = mimeKey = false;
         }
     }
     return {};
