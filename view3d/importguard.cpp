@@ -461,7 +461,14 @@ QString glbProblem(Bytes b, const QDir &directory)
         return {};
     // Both versions keep the JSON length at byte 12 and the JSON from byte 20 (version 1 in
     // its header, version 2 as the first chunk).
-    const Bytes json{b.data + 20, size_t(std::min<uint64_t>(b.le32(12), b.size - 20))};
+    // The reader reserves each chunk's declared length before reading it.
+    const uint64_t jsonLength = b.le32(12);
+    if (jsonLength > b.size - 20)
+        return QStringLiteral("a GLB chunk is longer than the file");
+    const uint64_t binAt = 20 + ((jsonLength + 3) & ~uint64_t(3));
+    if (b.le32(4) == 2 && binAt + 8 <= b.size && b.le32(binAt) > b.size - (binAt + 8))
+        return QStringLiteral("a GLB chunk is longer than the file");
+    const Bytes json{b.data + 20, size_t(jsonLength)};
     return jsonProblem(json, directory);
 }
 
