@@ -111,6 +111,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// A picture of a model as a texture of the current context.
+Texture *makeTexture(const SceneConverter::TextureData &data)
+{
+    auto *texture = new Texture;
+    texture->texture = new QOpenGLTexture(QOpenGLTexture::Target2D);
+    texture->texture->create();
+    texture->texture->setWrapMode(QOpenGLTexture::DirectionS, QOpenGLTexture::Repeat);
+    texture->texture->setWrapMode(QOpenGLTexture::DirectionT, QOpenGLTexture::Repeat);
+    texture->texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
+    texture->texture->setMagnificationFilter(QOpenGLTexture::Linear);
+    if (!data.image.isNull())
+        texture->texture->setData(data.image, QOpenGLTexture::GenerateMipMaps);
+    texture->type = data.type;
+    texture->typeName = data.typeName;
+    texture->path = data.path;
+    texture->rawPath = data.rawPath;
+    return texture;
+}
+
+} // namespace
+
 // Receives the converted meshes straight into GPU buffers and the pictures as textures.
 class Model::Uploader : public SceneConverter::Target
 {
@@ -143,18 +166,7 @@ public:
     void releaseMesh(aiMesh *mesh) override { MeshReaper::release(mesh); }
     void addTexture(int id, SceneConverter::TextureData &&data) override
     {
-        auto *texture = new Texture;
-        texture->texture = new QOpenGLTexture(QOpenGLTexture::Target2D);
-        texture->texture->create();
-        texture->texture->setWrapMode(QOpenGLTexture::DirectionS, QOpenGLTexture::Repeat);
-        texture->texture->setWrapMode(QOpenGLTexture::DirectionT, QOpenGLTexture::Repeat);
-        texture->texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-        texture->texture->setMagnificationFilter(QOpenGLTexture::Linear);
-        texture->texture->setData(data.image, QOpenGLTexture::GenerateMipMaps);
-        texture->type = data.type;
-        texture->typeName = data.typeName;
-        texture->path = data.path;
-        texture->rawPath = data.rawPath;
+        Texture *texture = makeTexture(data);
         Q_ASSERT(size_t(id) == m_content->texturesLoaded.size());
         m_content->texturesLoaded.push_back(texture);
     }
@@ -423,24 +435,6 @@ void Model::draw(const QVector3D &lightPosition)
 }
 
 namespace {
-
-Texture *makeTexture(const SceneConverter::TextureData &data)
-{
-    auto *texture = new Texture;
-    texture->texture = new QOpenGLTexture(QOpenGLTexture::Target2D);
-    texture->texture->create();
-    texture->texture->setWrapMode(QOpenGLTexture::DirectionS, QOpenGLTexture::Repeat);
-    texture->texture->setWrapMode(QOpenGLTexture::DirectionT, QOpenGLTexture::Repeat);
-    texture->texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-    texture->texture->setMagnificationFilter(QOpenGLTexture::Linear);
-    if (!data.image.isNull())
-        texture->texture->setData(data.image, QOpenGLTexture::GenerateMipMaps);
-    texture->type = data.type;
-    texture->typeName = data.typeName;
-    texture->path = data.path;
-    texture->rawPath = data.rawPath;
-    return texture;
-}
 
 // Copies up to budget bytes of count items from source into target, continuing at done.
 template <typename T>
