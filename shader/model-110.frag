@@ -22,7 +22,6 @@ uniform vec3 light_specular;
 varying vec3 worldPosition;
 varying vec2 texCoords;
 varying vec3 normal;
-varying mat3 tangentFrame;
 
 void main()
 {
@@ -36,7 +35,10 @@ void main()
             specularFactor = texture2D(texture_specular_sampler, texCoords).rgb;
         if (texture_normal_count > 0) {
             vec3 mapped = texture2D(texture_normal_sampler, texCoords).rgb * 2.0 - 1.0;
-            n = tangentFrame * (length(mapped) > 0.0 ? normalize(mapped) : mapped);
+            // There is no tangent attribute: of the mapped normal only the part along the
+            // surface normal counts.
+            vec3 surface = length(normal) > 0.0 ? normalize(normal) : vec3(0.0);
+            n = surface * (length(mapped) > 0.0 ? normalize(mapped) : mapped).z;
         }
     }
     // The light sits at the eye, so it is also the viewer position.

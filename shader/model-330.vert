@@ -6,20 +6,18 @@ layout(location = 2) in vec2 iTexCoords;
 uniform mat4 model;
 uniform mat4 view;
 uniform mat4 projection;
+// The inverse transpose of the model matrix's upper 3x3, worked out once per draw.
+uniform mat3 normalMatrix;
 out vec3 worldPosition;
 out vec2 texCoords;
 out vec3 normal;
-out mat3 tangentFrame;
 
 void main()
 {
     vec4 world = model * vec4(iPosition, 1.0);
     worldPosition = world.xyz;
     texCoords = iTexCoords;
-    normal = transpose(inverse(mat3(model))) * iNormal;
-    // There is no tangent attribute: the frame carries only the normal.
-    vec3 n = length(normal) > 0.0 ? normalize(normal) : vec3(0.0);
-    vec3 t = vec3(0.0);
-    tangentFrame = mat3(t, cross(n, t), n);
-    gl_Position = projection * view * world;
+    normal = normalMatrix * iNormal;
+    // Two matrix-vector products rather than a matrix product for every vertex.
+    gl_Position = projection * (view * world);
 }

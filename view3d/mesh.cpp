@@ -273,6 +273,7 @@ void Mesh::drawWith(QOpenGLShaderProgram *program, QOpenGLVertexArrayObject &vao
     model.translate(scale * center);
     model.scale(scale);
     program->setUniformValue("model", model);
+    program->setUniformValue("normalMatrix", model.normalMatrix());
 
     f->glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr);
 

@@ -91,6 +91,14 @@ void TestModel::initTestCase()
         "o first\nusemtl a\nf 1/1 2/1 3/1\no second\nusemtl c\nf 1/1 3/1 2/1\n"));
     QVERIFY(
         fixtures::writeGlb(path("textured.glb"), fixtures::sphere(24, 12, 1.0f), pngOf(Qt::red)));
+    // Normal maps pointing along the surface normal and against it.
+    QVERIFY(fixtures::writeBytes(path("along.png"), pngOf(QColor(128, 128, 255))));
+    QVERIFY(fixtures::writeBytes(path("against.png"), pngOf(QColor(128, 128, 0))));
+    QVERIFY(fixtures::writeBytes(path("bumps.mtl"), "newmtl along\nmap_Kn along.png\n"
+                                                    "newmtl against\nmap_Kn against.png\n"));
+    for (const char *name : {"along", "against"})
+        QVERIFY(fixtures::writeObj(path(QStringLiteral("%1.obj").arg(name)),
+                                   fixtures::sphere(32, 16, 1.0f), true, "bumps.mtl", name));
 }
 
 void TestModel::cleanupTestCase()
@@ -171,6 +179,28 @@ void TestModel::shaderPairsDraw()
     QVERIFY2(isGrey(rim) && qRed(rim) > 80 && qRed(rim) < qRed(centre) - 40,
              qPrintable(QString::number(rim, 16)));
     saveOnFailure(image, QStringLiteral("tst_model-%1").arg(version));
+
+    // A normal map along the surface normal lights the sphere as without one; one against it
+    // turns the surface away from the light. Half way to the rim the highlight is gone, so
+    // what is left there is ambient and diffuse light against ambient light alone.
+    Model along(path("along.obj"), &m_context, &program);
+    QCOMPARE(along.meshes().size(), size_t(1));
+    QCOMPARE(along.meshes().front()->textures().size(), size_t(1));
+    const QImage alongImage = render(along, program);
+    const QRgb alongCentre = alongImage.pixel(80, 60);
+    const QRgb alongHalf = alongImage.pixel(80 + radius / 2, 60);
+    QVERIFY2(isGrey(alongCentre) && qRed(alongCentre) > 230,
+             qPrintable(QString::number(alongCentre, 16)));
+    QVERIFY2(isGrey(alongHalf) &&
+                 qAbs(qRed(alongHalf) - qRed(image.pixel(80 + radius / 2, 60))) <= 4,
+             qPrintable(QString::number(alongHalf, 16)));
+    saveOnFailure(alongImage, QStringLiteral("tst_model-%1-along").arg(version));
+    Model against(path("against.obj"), &m_context, &program);
+    const QImage againstImage = render(against, program);
+    const QRgb againstHalf = againstImage.pixel(80 + radius / 2, 60);
+    QVERIFY2(isGrey(againstHalf) && qAbs(qRed(againstHalf) - 102) <= 4,
+             qPrintable(QString::number(againstHalf, 16)));
+    saveOnFailure(againstImage, QStringLiteral("tst_model-%1-against").arg(version));
 }
 
 void TestModel::fittedIntoUnitBox()
