@@ -385,6 +385,10 @@ void PageRender::finish(RenderStatus status)
         return;
     m_done = true;
     m_timeout.stop();
+    // Nothing more is drawn: a repaint still queued (the model stopped for the picture asks
+    // for one) would draw the whole model again before the program ends.
+    if (m_host)
+        m_host->hide();
     m_status = status;
     emit finished();
 }
