@@ -45,6 +45,22 @@ QImage storableImage(const QImage &image)
                                                          : QImage::Format_RGB32);
 }
 
+// Feeds every byte of an open file to sink in chunks; the byte count, or -1 on a read error.
+template <typename Sink> qint64 readWhole(QFile &file, Sink sink)
+{
+    std::vector<char> buffer(size_t(4) << 20);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            return total;
+        sink(buffer.data(), size_t(n));
+        total += n;
+    }
+}
+
 // The mapping stays alive as long as any picture wrapped around it.
 void releaseStorage(void *holder)
 {
@@ -115,7 +131,8 @@ bool readMesh(const Header &h, uint64_t size, const uchar *data, const MeshRecor
 class EntryWriter
 {
 public:
-    EntryWriter(const ModelCache::Key &key, const ModelData &model) : m_model(model)
+    EntryWriter(const ModelCache::Key &key, const ModelData &model)
+        : m_model(model), m_sources(key.sources)
     {
         std::memset(&m_header, 0, sizeof m_header);
         std::memcpy(m_header.magic, Magic, sizeof Magic);
@@ -129,6 +146,7 @@ public:
         m_header.pathBytes = uint32_t(m_path.size());
         m_header.meshCount = uint32_t(model.meshes.size());
         m_header.textureCount = uint32_t(model.textures.size());
+        m_header.sourceCount = uint32_t(key.sources.size());
         m_header.boundsValid = model.boundsValid;
         for (int k = 0; k < 3; ++k) {
             m_header.boundsMin[k] = model.boundsMin[k];
@@ -205,9 +223,20 @@ private:
             appendString(t.rawPath, &r.rawPathOffset, &r.rawPathBytes);
             appendString(t.path.toUtf8(), &r.pathOffset, &r.pathBytes);
         }
+        std::vector<SourceRecord> sources(m_sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const ModelCache::Source &from = m_sources[i];
+            SourceRecord &r = sources[i];
+            std::memset(&r, 0, sizeof r);
+            r.size = from.size;
+            r.modified = from.modified;
+            r.hash = from.hash;
+            appendString(from.path.toUtf8(), &r.pathOffset, &r.pathBytes);
+        }
         m_header.stringBytes = uint32_t(m_strings.size());
         const uint64_t directoryBytes = meshes.size() * sizeof(MeshRecord) +
                                         textures.size() * sizeof(TextureRecord) +
+                                        sources.size() * sizeof(SourceRecord) +
                                         uint64_t(m_header.textureIdCount) * 4 + m_strings.size();
         m_header.dataOffset = alignUp(m_directoryOffset + directoryBytes, DataAlignment);
         m_end = m_header.dataOffset;
@@ -241,6 +270,8 @@ private:
                            int(meshes.size() * sizeof(MeshRecord)));
         m_directory.append(reinterpret_cast<const char *>(textures.data()),
                            int(textures.size() * sizeof(TextureRecord)));
+        m_directory.append(reinterpret_cast<const char *>(sources.data()),
+                           int(sources.size() * sizeof(SourceRecord)));
         m_directory.append(reinterpret_cast<const char *>(ids.data()), int(ids.size() * 4));
         m_directory.append(m_strings);
     }
@@ -274,6 +305,7 @@ private:
     }
 
     const ModelData &m_model;
+    const std::vector<ModelCache::Source> &m_sources;
     Header m_header;
     QByteArray m_path;
     QByteArray m_directory;
@@ -293,10 +325,47 @@ struct EntryFile
 
 } // namespace
 
-bool ModelCache::Key::operator==(const Key &other) const
+bool ModelCache::Source::operator==(const Source &other) const
+{
+    return path == other.path && size == other.size && modified == other.modified &&
+           hash == other.hash;
+}
+
+bool ModelCache::Key::sameModelFile(const Key &other) const
 {
     return path == other.path && size == other.size && modified == other.modified &&
            hash[0] == other.hash[0] && hash[1] == other.hash[1];
+}
+
+std::vector<ModelCache::Source> ModelCache::sourceStates(const std::vector<QString> &paths)
+{
+    std::vector<Source> states;
+    states.reserve(paths.size());
+    for (const QString &path : paths) {
+        Source state;
+        state.path = path;
+        const QFileInfo info(path);
+        QFile file(path);
+        if (!info.exists()) {
+            state.size = Source::Missing;
+        } else if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+            // A pipe or a device is never read: it could block. An unreadable file counts
+            // the same, as something the import could not have read either.
+            state.size = Source::NotAFile;
+        } else {
+            XXH3_state_t *hash = XXH3_createState();
+            XXH3_64bits_reset(hash);
+            state.size = readWhole(
+                file, [hash](const char *bytes, size_t n) { XXH3_64bits_update(hash, bytes, n); });
+            state.hash = XXH3_64bits_digest(hash);
+            XXH3_freeState(hash);
+            if (state.size < 0)
+                state.size = Source::NotAFile;
+            state.modified = info.lastModified().toMSecsSinceEpoch();
+        }
+        states.push_back(std::move(state));
+    }
+    return states;
 }
 
 ModelCache::ModelCache(qint64 budgetBytes, const QString &folder)
@@ -321,18 +390,8 @@ ModelCache::Key ModelCache::keyFor(const QString &modelPath)
         return key;
     XXH3_state_t *state = XXH3_createState();
     XXH3_128bits_reset(state);
-    std::vector<char> buffer(size_t(4) << 20);
-    qint64 total = 0;
-    for (;;) {
-        const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
-        if (n <= 0) {
-            if (n < 0)
-                total = -1;
-            break;
-        }
-        XXH3_128bits_update(state, buffer.data(), size_t(n));
-        total += n;
-    }
+    const qint64 total = readWhole(
+        file, [state](const char *bytes, size_t n) { XXH3_128bits_update(state, bytes, n); });
     const XXH128_hash_t hash = XXH3_128bits_digest(state);
     XXH3_freeState(state);
     if (total < 0)
@@ -375,7 +434,8 @@ std::shared_ptr<ModelData> ModelCache::readEntry(const uchar *data, size_t size,
     auto model = std::make_shared<ModelData>();
     const uchar *directory = data + directoryOffset;
     const uchar *textureRecords = directory + uint64_t(h.meshCount) * sizeof(MeshRecord);
-    const uchar *idBytes = textureRecords + uint64_t(h.textureCount) * sizeof(TextureRecord);
+    const uchar *sourceRecords = textureRecords + uint64_t(h.textureCount) * sizeof(TextureRecord);
+    const uchar *idBytes = sourceRecords + uint64_t(h.sourceCount) * sizeof(SourceRecord);
     std::vector<uint32_t> ids(h.textureIdCount);
     if (!ids.empty())
         std::memcpy(ids.data(), idBytes, ids.size() * 4);
@@ -394,6 +454,18 @@ std::shared_ptr<ModelData> ModelCache::readEntry(const uchar *data, size_t size,
         if (!readTexture(h, size, data, r, strings, storage, &model->textures[i]))
             return nullptr;
     }
+    std::vector<Source> sources(h.sourceCount);
+    for (uint32_t i = 0; i < h.sourceCount; ++i) {
+        SourceRecord r;
+        std::memcpy(&r, sourceRecords + uint64_t(i) * sizeof r, sizeof r);
+        if (uint64_t(r.pathOffset) + r.pathBytes > h.stringBytes || r.pathBytes == 0 ||
+            r.size < Source::NotAFile)
+            return nullptr;
+        sources[i].path = QString::fromUtf8(strings + r.pathOffset, int(r.pathBytes));
+        sources[i].size = r.size;
+        sources[i].modified = r.modified;
+        sources[i].hash = r.hash;
+    }
     model->boundsValid = h.boundsValid != 0;
     model->boundsMin = QVector3D(h.boundsMin[0], h.boundsMin[1], h.boundsMin[2]);
     model->boundsMax = QVector3D(h.boundsMax[0], h.boundsMax[1], h.boundsMax[2]);
@@ -406,6 +478,9 @@ std::shared_ptr<ModelData> ModelCache::readEntry(const uchar *data, size_t size,
     key->modified = h.modelModified;
     key->hash[0] = h.modelHash[0];
     key->hash[1] = h.modelHash[1];
+    key->sources = std::move(sources);
+    for (const Source &source : key->sources)
+        model->sources.push_back(source.path);
     return model;
 }
 
@@ -428,8 +503,11 @@ std::shared_ptr<ModelData> ModelCache::find(const Key &key) const
         QFile::remove(path);
         return nullptr;
     }
-    if (stored != key)
+    if (!stored.sameModelFile(key))
         return nullptr; // an entry for an earlier state of the file
+    // A material library, buffer or picture changed (or appeared) since the import.
+    if (sourceStates(model->sources) != stored.sources)
+        return nullptr;
     file->setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     return model;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Converted models kept on disk, so that opening a model again skips the import and the
 // conversion: an entry is mapped and its meshes and pictures are handed out in place, with
@@ -24,17 +25,37 @@
 class ModelCache
 {
 public:
-    // What an entry is valid for.
+    // The state of another file an import read or looked for.
+    struct Source
+    {
+        enum : qint64
+        {
+            Missing = -1,
+            NotAFile = -2
+        };
+        QString path;          // absolute
+        qint64 size = Missing; // bytes, or Missing, or NotAFile (never opened: it may block)
+        qint64 modified = 0;   // milliseconds since the epoch
+        uint64_t hash = 0;     // XXH3, 64 bits, of the whole content
+
+        bool operator==(const Source &other) const;
+        bool operator!=(const Source &other) const { return !(*this == other); }
+    };
+
+    // What an entry is valid for: the model file's state and, from its import, the states of
+    // the other files it read. An entry is found by the model file's state alone; the other
+    // files are then checked against what the entry recorded.
     struct Key
     {
         QString path;          // absolute
         qint64 size = -1;      // bytes; -1: the file could not be read
         qint64 modified = 0;   // milliseconds since the epoch
         uint64_t hash[2] = {}; // XXH3, 128 bits, of the whole content
+        std::vector<Source> sources;
 
         bool isValid() const { return size >= 0 && !path.isEmpty(); }
-        bool operator==(const Key &other) const;
-        bool operator!=(const Key &other) const { return !(*this == other); }
+        // The model file's state, the sources aside.
+        bool sameModelFile(const Key &other) const;
     };
 
     static constexpr qint64 DefaultBudget = qint64(2) << 30;
@@ -47,14 +68,19 @@ public:
     qint64 budget() const { return m_budget; }
     bool isUsable() const { return m_usable; }
 
-    // Reads the whole file once to hash it. Invalid when the file cannot be read.
+    // Reads the whole file once to hash it. Invalid when the file cannot be read. Has no
+    // sources: they are known once the file is imported.
     static Key keyFor(const QString &modelPath);
+    // The states of the files an import read besides the model (ModelData::sources).
+    static std::vector<Source> sourceStates(const std::vector<QString> &paths);
 
-    // The entry stored for key, mapped; null on a miss. A hit marks the entry recently used.
+    // The entry stored for key's model file, mapped, when every source it recorded is as it
+    // was; null on a miss. A hit marks the entry recently used.
     std::shared_ptr<ModelData> find(const Key &key) const;
-    // Writes model as the entry for key (replacing an older one of the same file), then
-    // evicts least recently used entries until the folder fits the budget. False when
-    // nothing was stored (no cache folder, no room, an entry larger than the budget).
+    // Writes model as the entry for key, sources included (replacing an older one of the
+    // same file), then evicts least recently used entries until the folder fits the budget.
+    // False when nothing was stored (no cache folder, no room, an entry larger than the
+    // budget).
     bool store(const Key &key, const ModelData &model) const;
     // The entry file that holds key's model (whether or not it exists).
     QString entryPath(const Key &key) const;

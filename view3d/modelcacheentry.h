@@ -14,12 +14,13 @@ namespace cacheentry {
 
 // Entry layout (native byte order, every record copied out with memcpy):
 //   Header | model path (UTF-8) | pad to 8 | MeshRecord x meshCount |
-//   TextureRecord x textureCount | uint32 texture ids | strings | pad to 64 |
+//   TextureRecord x textureCount | SourceRecord x sourceCount | uint32 texture ids |
+//   strings | pad to 64 |
 //   data: per mesh its vertices then its indices, then every picture's rows, each at an
 //   offset that is a multiple of 64.
 // The header checksum covers everything before the data, the data checksum the rest.
 inline constexpr char Magic[8] = {'L', 'u', 'm', 'o', 'r', 'a', 'M', 'C'};
-constexpr uint32_t FormatVersion = 1;
+constexpr uint32_t FormatVersion = 2;
 constexpr uint64_t DataAlignment = 64;
 constexpr int MaxImageSide = 32768;
 inline constexpr char EntrySuffix[] = ".lmc";
@@ -38,6 +39,8 @@ struct Header
     uint32_t textureCount;
     uint32_t textureIdCount;
     uint32_t stringBytes;
+    uint32_t sourceCount;
+    uint32_t reserved;
     uint32_t boundsValid;
     float boundsMin[3];
     float boundsMax[3];
@@ -73,9 +76,18 @@ struct TextureRecord
     uint32_t pathOffset, pathBytes;
 };
 
+// Another file the import read: its state then (size -1: missing, -2: not a regular file).
+struct SourceRecord
+{
+    int64_t size;
+    int64_t modified;
+    uint64_t hash;
+    uint32_t pathOffset, pathBytes;
+};
+
 static_assert(std::is_trivially_copyable<Header>::value, "records are copied as bytes");
 static_assert(sizeof(Header) % 8 == 0 && sizeof(MeshRecord) % 8 == 0 &&
-                  sizeof(TextureRecord) % 8 == 0,
+                  sizeof(TextureRecord) % 8 == 0 && sizeof(SourceRecord) % 8 == 0,
               "records keep 8-byte alignment");
 
 inline uint64_t alignUp(uint64_t value, uint64_t alignment)
@@ -87,12 +99,14 @@ inline uint64_t alignUp(uint64_t value, uint64_t alignment)
 inline bool directoryExtent(const Header &h, uint64_t size, uint64_t *offset, uint64_t *bytes)
 {
     if (h.pathBytes > size || h.meshCount > size / sizeof(MeshRecord) ||
-        h.textureCount > size / sizeof(TextureRecord) || h.textureIdCount > size / 4 ||
+        h.textureCount > size / sizeof(TextureRecord) ||
+        h.sourceCount > size / sizeof(SourceRecord) || h.textureIdCount > size / 4 ||
         h.stringBytes > size)
         return false;
     *offset = alignUp(sizeof(Header) + uint64_t(h.pathBytes), 8);
     *bytes = uint64_t(h.meshCount) * sizeof(MeshRecord) +
-             uint64_t(h.textureCount) * sizeof(TextureRecord) + uint64_t(h.textureIdCount) * 4 +
+             uint64_t(h.textureCount) * sizeof(TextureRecord) +
+             uint64_t(h.sourceCount) * sizeof(SourceRecord) + uint64_t(h.textureIdCount) * 4 +
              h.stringBytes;
     return *offset + *bytes <= size;
 }

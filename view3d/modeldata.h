@@ -4,6 +4,7 @@
 #include "view3d/vertex.h"
 
 #include <QMatrix4x4>
+#include <QString>
 #include <QVector3D>
 
 #include <cstddef>
@@ -34,6 +35,9 @@ struct ModelData
     QVector3D boundsMax;
     QVector3D center;
     float scale = 1.0f;
+    // Every other file the import read or looked for (material libraries, buffers, pictures),
+    // found or not, as absolute paths.
+    std::vector<QString> sources;
     // What the spans point into.
     std::shared_ptr<const void> storage;
 

@@ -3,10 +3,52 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <new>
+
+namespace {
+
+// Notes every file a reader opens or asks about besides the model itself: a material
+// library, a glTF buffer, a file that is not there (yet).
+class RecordingIOSystem : public Assimp::DefaultIOSystem
+{
+public:
+    RecordingIOSystem(const QString &model, std::vector<QString> *files)
+        : m_model(model), m_files(files)
+    {
+    }
+
+    bool Exists(const char *file) const override
+    {
+        note(file);
+        return DefaultIOSystem::Exists(file);
+    }
+
+    Assimp::IOStream *Open(const char *file, const char *mode) override
+    {
+        note(file);
+        return DefaultIOSystem::Open(file, mode);
+    }
+
+private:
+    void note(const char *file) const
+    {
+        if (!file)
+            return;
+        const QString path = QFileInfo(QString::fromUtf8(file)).absoluteFilePath();
+        if (path != m_model && std::find(m_files->begin(), m_files->end(), path) == m_files->end())
+            m_files->push_back(path);
+    }
+
+    QString m_model;
+    std::vector<QString> *m_files;
+};
+
+} // namespace
 
 std::shared_ptr<ModelData> importModelData(const QString &path, QString *error)
 {
@@ -18,7 +60,9 @@ std::shared_ptr<ModelData> importModelData(const QString &path, QString *error)
     // A huge or hostile file can exhaust memory inside the importer or while converting;
     // that ends like any other file that cannot be read.
     try {
+        std::vector<QString> sources;
         Assimp::Importer importer;
+        importer.SetIOHandler(new RecordingIOSystem(info.absoluteFilePath(), &sources));
         if (!SceneConverter::readFile(importer, info.absoluteFilePath())) {
             *error = QString::fromUtf8(importer.GetErrorString());
             if (error->isEmpty())
@@ -54,6 +98,10 @@ std::shared_ptr<ModelData> importModelData(const QString &path, QString *error)
         data->boundsMax = converter.boundsMax();
         data->center = converter.center();
         data->scale = converter.scale();
+        for (const QString &picture : converter.pictureFiles())
+            if (std::find(sources.begin(), sources.end(), picture) == sources.end())
+                sources.push_back(picture);
+        data->sources = std::move(sources);
         data->storage = std::move(meshes);
         return data;
     } catch (const std::bad_alloc &) {

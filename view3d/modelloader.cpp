@@ -28,24 +28,27 @@ const ModelCache &modelCache()
     return cache;
 }
 
-// What a worker does for one file: refuse what would hang or exhaust the importer, take the
-// converted model from the cache when the file is unchanged, import it otherwise. *key is set
-// when a fresh import should be stored in the cache (after it has been handed over).
+// What a worker does for one file: take the converted model from the cache when the file and
+// everything its import read are unchanged (they passed the guard and the importer then),
+// refuse what would hang or exhaust the importer, import it otherwise. *key is set when a
+// fresh import should be stored in the cache (after it has been handed over).
 std::shared_ptr<ModelData> produce(const QString &path, QString *error, ModelCache::Key *key)
 {
+    ModelCache::Key found = ModelCache::keyFor(path);
+    if (found.isValid()) {
+        if (std::shared_ptr<ModelData> cached = modelCache().find(found))
+            return cached;
+    }
     const QString problem = modelFileProblem(path);
     if (!problem.isEmpty()) {
         *error = problem;
         return nullptr;
     }
-    const ModelCache::Key found = ModelCache::keyFor(path);
-    if (found.isValid()) {
-        if (std::shared_ptr<ModelData> cached = modelCache().find(found))
-            return cached;
-    }
     std::shared_ptr<ModelData> data = importModelData(path, error);
-    if (data)
-        *key = found;
+    if (data && found.isValid()) {
+        found.sources = ModelCache::sourceStates(data->sources);
+        *key = std::move(found);
+    }
     return data;
 }
 
@@ -92,9 +95,10 @@ void ModelLoader::Shared::run(const std::shared_ptr<Shared> &self, int worker)
         s.wake.wait(lock, [&s] { return s.stopping || !s.queue.empty(); });
         if (s.stopping)
             break;
-        auto next = std::min_element(s.queue.begin(), s.queue.end(), [](const Job &a, const Job &b) {
-            return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-        });
+        auto next =
+            std::min_element(s.queue.begin(), s.queue.end(), [](const Job &a, const Job &b) {
+                return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+            });
         const QString path = next->path;
         s.queue.erase(next);
         const quint64 generationAtStart = s.generation;

@@ -3,6 +3,7 @@
 #include "view3d/textureimage.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -515,6 +516,8 @@ void SceneConverter::loadMaterialTextures(const aiScene *scene, const aiMaterial
         QString displayPath;
         bool attempted = false;
         QImage image = findImage(scene, rawPath, &displayPath, &attempted);
+        if (attempted && (scene->mNumTextures == 0 || !scene->mTextures))
+            m_pictureFiles.push_back(QFileInfo(displayPath).absoluteFilePath());
         if (image.isNull()) {
             if (attempted)
                 qDebug().noquote() << "Fail load texture:" << displayPath;

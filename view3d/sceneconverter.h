@@ -99,6 +99,9 @@ public:
     QVector3D center() const { return m_center; }
     float scale() const { return m_scale; }
     int textureCount() const { return m_textureCount; }
+    // Picture files the materials named, found or not, as absolute paths: a converted model
+    // is only as current as they are.
+    const std::vector<QString> &pictureFiles() const { return m_pictureFiles; }
 
     static void fitBounds(bool valid, const QVector3D &min, const QVector3D &max, QVector3D *center,
                           float *scale);
@@ -123,6 +126,7 @@ private:
     QVector3D m_center;
     float m_scale = 1.0f;
     int m_textureCount = 0;
+    std::vector<QString> m_pictureFiles;
     // Every path seen so far and the texture id it produced (-1: no texture).
     std::map<QByteArray, int> m_knownPaths;
 };

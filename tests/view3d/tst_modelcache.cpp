@@ -2,6 +2,7 @@
 #include "modelfixtures.h"
 #include "view3d/modelcache.h"
 #include "view3d/modelcacheentry.h"
+#include "view3d/modelimport.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +116,8 @@ private slots:
     void hitGivesTheConvertedModel_data();
     void hitGivesTheConvertedModel();
     void changedFileMisses();
+    void changedSourceMisses_data();
+    void changedSourceMisses();
     void damagedEntryIsRemovedAndRebuilt_data();
     void damagedEntryIsRemovedAndRebuilt();
     void budgetEvictsLeastRecentlyUsed();
@@ -222,6 +227,93 @@ void TestModelCache::changedFileMisses()
     QVERIFY(!cache.find(ModelCache::keyFor(path)));
     // The entry is still the one for the original state.
     QVERIFY(cache.find(key));
+}
+
+void TestModelCache::changedSourceMisses_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("material library edited") << "model.obj"
+                                             << "model.mtl"
+                                             << "edit";
+    QTest::newRow("material library removed") << "model.obj"
+                                              << "model.mtl"
+                                              << "remove";
+    QTest::newRow("material library now a pipe") << "model.obj"
+                                                 << "model.mtl"
+                                                 << "pipe";
+    QTest::newRow("picture edited") << "model.obj"
+                                    << "wood.png"
+                                    << "edit";
+    QTest::newRow("missing picture appears") << "model.obj"
+                                             << "missing.png"
+                                             << "appear";
+    QTest::newRow("glTF buffer edited") << "model.gltf"
+                                        << "model.bin"
+                                        << "edit";
+}
+
+// The files an import reads besides the model are recorded with the entry: a change to any
+// of them (even one keeping its size and time) is a miss, so the model is imported again.
+void TestModelCache::changedSourceMisses()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, source);
+    QFETCH(QString, change);
+    const QString modelPath = m_dir->filePath(model);
+    const QString sourcePath = m_dir->filePath(source);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    QVERIFY(fixtures::writeBytes(m_dir->filePath(QStringLiteral("wood.png")), pngOf(picture)));
+    QVERIFY(fixtures::writeBytes(m_dir->filePath(QStringLiteral("model.mtl")),
+                                 "newmtl m\nKd 1 0 0\nmap_Kd wood.png\nmap_Ks missing.png\n"));
+    QVERIFY(fixtures::writeObj(m_dir->filePath(QStringLiteral("model.obj")),
+                               fixtures::sphere(12, 6, 1.0f), true, "model.mtl", "m"));
+    // One triangle whose three corners lie in a buffer file beside it.
+    QByteArray corners;
+    for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f})
+        corners.append(reinterpret_cast<const char *>(&v), 4);
+    QVERIFY(fixtures::writeBytes(m_dir->filePath(QStringLiteral("model.bin")), corners));
+    QVERIFY(fixtures::writeBytes(
+        m_dir->filePath(QStringLiteral("model.gltf")),
+        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+        R"("buffers":[{"uri":"model.bin","byteLength":36}],)"
+        R"("bufferViews":[{"buffer":0,"byteLength":36}],)"
+        R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",)"
+        R"("min":[0,0,0],"max":[1,1,0]}]})"));
+
+    QString error;
+    const std::shared_ptr<ModelData> cold = importModelData(modelPath, &error);
+    QVERIFY2(cold, qPrintable(error));
+    QVERIFY2(std::find(cold->sources.begin(), cold->sources.end(),
+                       QFileInfo(sourcePath).absoluteFilePath()) != cold->sources.end(),
+             qPrintable(QStringList(cold->sources.begin(), cold->sources.end()).join(' ')));
+    ModelCache cache(ModelCache::DefaultBudget, m_cacheFolder);
+    ModelCache::Key key = ModelCache::keyFor(modelPath);
+    key.sources = ModelCache::sourceStates(cold->sources);
+    QVERIFY(cache.store(key, *cold));
+    const std::shared_ptr<ModelData> hit = cache.find(ModelCache::keyFor(modelPath));
+    QVERIFY(hit);
+    QCOMPARE(hit->sources, cold->sources);
+
+    if (change == QLatin1String("edit")) {
+        const QDateTime modified = QFileInfo(sourcePath).lastModified();
+        QByteArray bytes = readAll(sourcePath);
+        bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 0x01);
+        QVERIFY(fixtures::writeBytes(sourcePath, bytes));
+        setUsed(sourcePath, modified);
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(sourcePath));
+    } else if (change == QLatin1String("pipe")) {
+        // Never opened by the check, which would otherwise wait here for a writer.
+        QVERIFY(QFile::remove(sourcePath));
+        QCOMPARE(::mkfifo(QFile::encodeName(sourcePath).constData(), 0600), 0);
+    } else {
+        QVERIFY(fixtures::writeBytes(sourcePath, pngOf(picture)));
+    }
+    QVERIFY(!cache.find(ModelCache::keyFor(modelPath)));
 }
 
 void TestModelCache::damagedEntryIsRemovedAndRebuilt_data()
