@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QSurfaceFormat>
 
 #include <cstdio>
 
@@ -119,6 +120,11 @@ PageRender::~PageRender()
 int PageRender::run(int &argc, char **argv, const PageRenderRequest &request)
 {
     choosePlatform(argc, argv);
+    // No multisampling, as other viewers draw such pictures by default: on a software
+    // renderer it doubles the time of a large model's frame, and a thumbnail gains little.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSamples(0);
+    QSurfaceFormat::setDefaultFormat(format);
     LumoraApplication app(argc, argv);
     PageRender render(request);
     connect(&render, &PageRender::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

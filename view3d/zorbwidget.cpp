@@ -26,7 +26,10 @@ ZorbWidget::ZorbWidget(QWidget *parent)
     : QOpenGLWidget(parent), m_camera(this), m_loadingFont(QStringLiteral("微软雅黑"), 15)
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(10);
+    // Ten samples smooth the model's edges on screen, unless the application chose a count
+    // of its own in the default format (a picture drawn once may rather have its speed).
+    if (format.samples() < 0)
+        format.setSamples(10);
     setFormat(format);
 
     connect(&m_camera, &Camera::clearMouseRotation, this,
@@ -515,8 +518,8 @@ void ZorbWidget::removeScene(int id)
     auto it = m_scenes.find(id);
     if (it == m_scenes.end())
         return;
-    const bool current = m_initialized && (it->second.model || it->second.backgroundTexture ||
-                                           m_uploads.count(id));
+    const bool current =
+        m_initialized && (it->second.model || it->second.backgroundTexture || m_uploads.count(id));
     if (current)
         makeCurrent();
     releaseScene(it->second);
@@ -683,8 +686,8 @@ void ZorbWidget::uploadSlice()
                 ++other;
                 continue;
             }
-            installModel(other->first, Model::alias(*model), other->second.path,
-                         other->second.eye, other->second.rotateAroundY);
+            installModel(other->first, Model::alias(*model), other->second.path, other->second.eye,
+                         other->second.rotateAroundY);
             ready.push_back(other->first);
             other = m_uploads.erase(other);
         }

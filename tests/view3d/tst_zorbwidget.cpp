@@ -57,6 +57,7 @@ private slots:
     void fieldOfView();
     void notShownYet();
     void contextAndSources();
+    void samplesUnlessTheApplicationChose();
     void readyOnlyWhenProgramsBuild();
     void drawsLitCentredModel();
     void drawsOverBackgroundPicture();
@@ -182,6 +183,22 @@ void TestZorbWidget::notShownYet()
     const QImage image = grab();
     QCOMPARE(image.pixel(5, 5), qRgb(255, 0, 0));
     saveOnFailure(image, "early-background");
+}
+
+// Ten samples by default; a count the application put in the default format wins, none
+// included.
+void TestZorbWidget::samplesUnlessTheApplicationChose()
+{
+    QCOMPARE(m_view->format().samples(), 10);
+    const QSurfaceFormat original = QSurfaceFormat::defaultFormat();
+    for (int samples : {0, 4}) {
+        QSurfaceFormat format = original;
+        format.setSamples(samples);
+        QSurfaceFormat::setDefaultFormat(format);
+        ZorbWidget view;
+        QSurfaceFormat::setDefaultFormat(original);
+        QCOMPARE(view.format().samples(), samples);
+    }
 }
 
 void TestZorbWidget::contextAndSources()
