@@ -6,7 +6,7 @@
 //   show --render-page 0 --output a.png --size 1280x720 bench.lmra
 //   f3d bench.stl --output b.png --resolution 1280,720
 // each cold (a fresh, empty cache folder; the page cache dropped too when allowed) and warm
-// (the same again). Wall times include process start-up, import, upload and the first frame.
+// (the same again, twice). Wall times include process start-up, import, upload and the first frame.
 #include "scheme/appearscheme.h"
 
 #include <QApplication>
@@ -201,7 +201,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(showCache);
     QDir().mkpath(f3dCache);
     int failures = 0;
-    for (const char *run : {"cold", "warm"}) {
+    // Warm twice: right after the cold run the disk is still busy writing the cache entry.
+    for (const char *run : {"cold", "warm", "warm"}) {
         const bool cold = qstrcmp(run, "cold") == 0;
         if (cold)
             dropPageCache();
