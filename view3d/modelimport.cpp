@@ -12,6 +12,12 @@
 
 namespace {
 
+void addOnce(std::vector<QString> *files, const QString &path)
+{
+    if (std::find(files->begin(), files->end(), path) == files->end())
+        files->push_back(path);
+}
+
 // Notes every file a reader opens or asks about besides the model itself: a material
 // library, a glTF buffer, a file that is not there (yet).
 class RecordingIOSystem : public Assimp::DefaultIOSystem
@@ -40,8 +46,8 @@ private:
         if (!file)
             return;
         const QString path = QFileInfo(QString::fromUtf8(file)).absoluteFilePath();
-        if (path != m_model && std::find(m_files->begin(), m_files->end(), path) == m_files->end())
-            m_files->push_back(path);
+        if (path != m_model)
+            addOnce(m_files, path);
     }
 
     QString m_model;
@@ -99,8 +105,7 @@ std::shared_ptr<ModelData> importModelData(const QString &path, QString *error)
         data->center = converter.center();
         data->scale = converter.scale();
         for (const QString &picture : converter.pictureFiles())
-            if (std::find(sources.begin(), sources.end(), picture) == sources.end())
-                sources.push_back(picture);
+            addOnce(&sources, picture);
         data->sources = std::move(sources);
         data->storage = std::move(meshes);
         return data;

@@ -9,10 +9,10 @@
 // Figures are the best of the runs; every file is read once before timing so that all
 // reads come from the page cache.
 
-#include "modeldatafixture.h"
 #include "modelfixtures.h"
 #include "view3d/importguard.h"
 #include "view3d/modelcache.h"
+#include "view3d/modelimport.h"
 #include "view3d/sceneconverter.h"
 
 #include <QCoreApplication>
@@ -28,6 +28,13 @@
 #include <vector>
 
 namespace {
+
+// A model file imported as the player imports it; null when it cannot be.
+std::shared_ptr<ModelData> importModel(const QString &path)
+{
+    QString error;
+    return importModelData(path, &error);
+}
 
 // Best wall time of runs calls, in milliseconds.
 double best(int runs, const std::function<void()> &work)
@@ -109,7 +116,7 @@ int main(int argc, char **argv)
     std::shared_ptr<ModelData> cold;
     const double convertMs = best(runs, [&] {
         cold.reset();
-        cold = fixtures::convertToModelData(model);
+        cold = importModel(model);
     });
     if (!cold || cold->meshes.empty())
         return 1;

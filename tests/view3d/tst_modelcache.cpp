@@ -1,4 +1,3 @@
-#include "modeldatafixture.h"
 #include "modelfixtures.h"
 #include "view3d/modelcache.h"
 #include "view3d/modelcacheentry.h"
@@ -17,6 +16,13 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A model file imported as the player imports it; null when it cannot be.
+std::shared_ptr<ModelData> importModel(const QString &path)
+{
+    QString error;
+    return importModelData(path, &error);
+}
 
 // The file a pointer lies in, from the process's own list of mappings; empty when the
 // pointer is in ordinary memory.
@@ -173,7 +179,7 @@ void TestModelCache::hitGivesTheConvertedModel()
     QFETCH(QString, name);
     const QString path = writeModel(name);
     QVERIFY(!path.isEmpty());
-    const std::shared_ptr<ModelData> cold = fixtures::convertToModelData(path);
+    const std::shared_ptr<ModelData> cold = importModel(path);
     QVERIFY(cold && !cold->meshes.empty());
     if (name.endsWith(QLatin1String(".glb")))
         QCOMPARE(cold->textures.size(), size_t(1));
@@ -208,7 +214,7 @@ void TestModelCache::changedFileMisses()
     const QString path = writeModel(QStringLiteral("model.stl"));
     ModelCache cache(ModelCache::DefaultBudget, m_cacheFolder);
     const ModelCache::Key key = ModelCache::keyFor(path);
-    QVERIFY(cache.store(key, *fixtures::convertToModelData(path)));
+    QVERIFY(cache.store(key, *importModel(path)));
     QVERIFY(cache.find(key));
 
     // Same size, same time, one byte of a coordinate changed.
@@ -335,7 +341,7 @@ void TestModelCache::damagedEntryIsRemovedAndRebuilt()
 {
     QFETCH(QString, damage);
     const QString path = writeModel(QStringLiteral("model.glb"));
-    const std::shared_ptr<ModelData> cold = fixtures::convertToModelData(path);
+    const std::shared_ptr<ModelData> cold = importModel(path);
     ModelCache cache(ModelCache::DefaultBudget, m_cacheFolder);
     const ModelCache::Key key = ModelCache::keyFor(path);
     QVERIFY(cache.store(key, *cold));
@@ -402,7 +408,7 @@ void TestModelCache::budgetEvictsLeastRecentlyUsed()
                                      ModelCache::keyFor(c)};
     std::shared_ptr<ModelData> models[3];
     for (int i = 0; i < 3; ++i)
-        models[i] = fixtures::convertToModelData(i == 0 ? a : i == 1 ? b : c);
+        models[i] = importModel(i == 0 ? a : i == 1 ? b : c);
 
     // Room for two entries of this size, not three.
     ModelCache probe(ModelCache::DefaultBudget, m_cacheFolder);
@@ -432,7 +438,7 @@ void TestModelCache::budgetEvictsLeastRecentlyUsed()
 void TestModelCache::concurrentStoresOfOneKey()
 {
     const QString path = writeModel(QStringLiteral("model.glb"));
-    const std::shared_ptr<ModelData> cold = fixtures::convertToModelData(path);
+    const std::shared_ptr<ModelData> cold = importModel(path);
     const ModelCache::Key key = ModelCache::keyFor(path);
     ModelCache cache(ModelCache::DefaultBudget, m_cacheFolder);
 
@@ -474,7 +480,7 @@ void TestModelCache::unusableFolderMeansNoCache()
     ModelCache cache(ModelCache::DefaultBudget, blocker + QStringLiteral("/models"));
     QVERIFY(!cache.isUsable());
     const ModelCache::Key key = ModelCache::keyFor(path);
-    QVERIFY(!cache.store(key, *fixtures::convertToModelData(path)));
+    QVERIFY(!cache.store(key, *importModel(path)));
     QVERIFY(!cache.find(key));
     QVERIFY(!ModelCache::keyFor(m_dir->filePath(QStringLiteral("missing.stl"))).isValid());
 }
