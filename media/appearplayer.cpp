@@ -24,6 +24,10 @@ AppearPlayer::AppearPlayer(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_MouseTracking);
+    // The pane needs a native window of its own (the surface's parent must be one), but the
+    // page it is shown on need not: native ancestors would be mapped and exposed on every
+    // page switch.
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
     // Only matter while the pane is a top-level window in full screen.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

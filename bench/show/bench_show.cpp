@@ -7,12 +7,12 @@
 // runs the player's real window and listens to its signals; the parent measures from the
 // child's start, so start-up, loading and building all count.
 #include "pages/lumoraapplication.h"
+#include "pages/presentationpages.h"
 #include "pages/renderpageuserdata.h"
 #include "scheme/appearscheme.h"
 #include "show/mainwindow.h"
-#include "pages/presentationpages.h"
-#include "view3d/zorbwidget.h"
 #include "tools/make-demo/demobuilder.h"
+#include "view3d/zorbwidget.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,6 +52,9 @@ void runSwitches(MainWindow &window)
     PresentationPages *pages = window.pages();
     AppearScheme *scheme = window.scheme();
     QVector<qint64> times[3];
+    // Switches to a model page from a page without video: leaving a video waits for mpv to
+    // stop and exposes the window its pane covered.
+    QVector<qint64> modelFromStill;
     long growth[3] = {0, 0, 0}; // resident memory gained by switches to each kind
     const int count = pages->count();
     for (int round = 0; round < 2; ++round) {
@@ -65,10 +68,13 @@ void runSwitches(MainWindow &window)
             QElapsedTimer clock;
             clock.start();
             button->click();
-            pages->stack()->currentWidget()->repaint();
+            // Until the new page is on screen: the events the switch posted, among them the
+            // window's repaint and the exposures of the native windows it hid.
             QCoreApplication::processEvents();
             const int kind = qBound(0, scheme->page(target)->kind, 2);
             times[kind].append(clock.nsecsElapsed() / 1000);
+            if (kind == 0 && data->kind != RenderPageKind::Video)
+                modelFromStill.append(times[kind].last());
             static long last = rssKb();
             const long now = rssKb();
             growth[kind] += now - last;
@@ -81,14 +87,16 @@ void runSwitches(MainWindow &window)
             continue;
         pages->showPage(i);
         QCoreApplication::processEvents();
-        if (pages->modelView()) {
-            // The whole page, as a switch draws it: the model and the components over it.
+        if (ZorbWidget *view = pages->modelView()) {
+            // The whole window, as a switch draws it: the model drawn again (a repaint alone
+            // would only compose the view's last picture) and the components over it.
             qint64 total = 0;
             const int frames = 10;
             for (int f = 0; f < frames; ++f) {
                 QElapsedTimer clock;
                 clock.start();
-                pages->stack()->currentWidget()->repaint();
+                view->update();
+                QCoreApplication::processEvents();
                 total += clock.nsecsElapsed() / 1000;
             }
             report(QString::asprintf("model-frame avg %.2f ms", total / 1000.0 / frames)
@@ -115,6 +123,14 @@ void runSwitches(MainWindow &window)
                 .toLatin1();
         report(line.constData());
     }
+    qint64 still = 0;
+    for (qint64 t : qAsConst(modelFromStill))
+        still += t;
+    report(
+        QString::asprintf("to-model-from-still %d avg %.2f ms", modelFromStill.size(),
+                          modelFromStill.isEmpty() ? 0.0 : still / 1000.0 / modelFromStill.size())
+            .toLatin1()
+            .constData());
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n'))
@@ -232,11 +248,11 @@ int main(int argc, char *argv[])
         std::printf("%-6d %-10d %-9lld %-9lld %-9lld %-9s %-18s %-18s %-18s %-12s\n", pages,
                     2 * spec.globeRings * spec.globeSegments, shown, ready, all,
                     frame.hasMatch() ? qPrintable(frame.captured(1)) : "n/a",
-                    qPrintable(switchTo("model")),
-                    qPrintable(switchTo("picture")), qPrintable(switchTo("video")),
-                    qPrintable(rss.captured(1)));
+                    qPrintable(switchTo("model")), qPrintable(switchTo("picture")),
+                    qPrintable(switchTo("video")), qPrintable(rss.captured(1)));
         for (const QByteArray &line : err.split('\n'))
-            if (line.contains("all-ready") || line.contains("growth-"))
+            if (line.contains("all-ready") || line.contains("growth-") ||
+                line.contains("from-still"))
                 std::printf("       %s\n", line.mid(line.indexOf("bench: ") + 7).constData());
         std::fflush(stdout);
     }

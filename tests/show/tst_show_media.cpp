@@ -2,11 +2,11 @@
 #include "showprojects.h"
 
 #include "media/appearplayer.h"
+#include "pages/presentationpages.h"
 #include "pages/videopanehost.h"
 #include "platform/audiodevices.h"
 #include "show/dubbingplayer.h"
 #include "show/mainwindow.h"
-#include "pages/presentationpages.h"
 #include "show/screenrecorder.h"
 
 #include <QMediaPlayer>
@@ -102,6 +102,19 @@ void TestShowMedia::videoPaneFollowsPages()
     QCOMPARE(pane->geometry(), marker->geometry());
     QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
 
+    // Only the pane is a window of its own: pages and their components that are native
+    // windows would each be mapped, exposed and flushed apart on every page switch.
+    auto nativeOnes = [&w, pane] {
+        QStringList found;
+        for (QWidget *widget : w.findChildren<QWidget *>())
+            if (widget->internalWinId() && !widget->isWindow() && widget != pane &&
+                !pane->isAncestorOf(widget))
+                found << widget->metaObject()->className() + ("/" + widget->objectName());
+        return found;
+    };
+    QVERIFY(pane->internalWinId());
+    QCOMPARE(nativeOnes(), QStringList());
+
     // Full screen and back re-place the playing pane with the marker, rounded up.
     if (QGuiApplication::primaryScreen()->geometry() == QRect(0, 0, 1920, 1080)) {
         QCOMPARE(marker->geometry(), QRect(298, 242, 597, 336)); // built: truncated
@@ -122,6 +135,7 @@ void TestShowMedia::videoPaneFollowsPages()
     QTest::mouseClick(buttonTo(w, "C"), Qt::LeftButton);
     QCOMPARE(pane->geometry(), marker->geometry());
     QTRY_VERIFY_WITH_TIMEOUT(pane->isPlaying(), 15000);
+    QCOMPARE(nativeOnes(), QStringList());
 
     // Opening a project while the video plays keeps the shared pane and rebuilds the pages.
     QVERIFY(w.openProjectFile(m_project));
