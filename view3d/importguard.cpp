@@ -575,8 +575,10 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
     problem = stlProblem(b, &binaryStl);
     if (!problem.isEmpty())
         return problem;
+    // A ".stl" name has one reader, which takes the exact size as binary and never reads
+    // the header's text; scanning a 100 MB mesh for material libraries would only cost time.
     if (binaryStl)
-        return objProblem(b, directory, modelPath);
+        return kind == QLatin1String("stl") ? QString() : objProblem(b, directory, modelPath);
     if (kind == QLatin1String("off") || b.startsWithNoCase("off") || b.startsWithNoCase("coff") ||
         b.startsWithNoCase("noff"))
         problem = offProblem(b);

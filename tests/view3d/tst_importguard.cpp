@@ -119,6 +119,13 @@ const QByteArray TrianglePositions = [] {
     return QByteArray(reinterpret_cast<const char *>(p), sizeof p);
 }();
 
+// One triangle in binary STL behind the given header text.
+QByteArray binaryStlWithHeader(const QByteArray &header)
+{
+    return header.leftJustified(80, ' ', true) + le32(1) + QByteArray(12, '\0') +
+           TrianglePositions + QByteArray(2, '\0');
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     return fixtures::writeBytes(path, bytes);
@@ -249,15 +256,20 @@ void TestImportGuard::refusesHostileFiles_data()
         << "nul.obj"
         << QByteArray("mtllib nul.obj\nmtllib \x04\x8fPs\xe9\xe9\x17\x16\xfb\x1a\xe9ib! "
                       "\x04\x8f\x00S+Psp")
-                   .append(QByteArray(33, '\0'))
-                   .append(QByteArray("a\0eco}ns\x89", 9))
+               .append(QByteArray(33, '\0'))
+               .append(QByteArray("a\0eco}ns\x89", 9))
         << Unguarded::Crashes;
     // Found by fuzzing: a line starting with "a" sets the anisotropy of no material.
     QTest::newRow("OBJ read as its own material library, anisotropy first")
-        << "aniso.obj" << QByteArray("mtllib aniso.obj\na2_Ps}_Ps}\nv 0 0 0\n") << Unguarded::Crashes;
+        << "aniso.obj" << QByteArray("mtllib aniso.obj\na2_Ps}_Ps}\nv 0 0 0\n")
+        << Unguarded::Crashes;
     QTest::newRow("OBJ material library in a pipe")
         << "pipe.obj" << QByteArray("mtllib pipe.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
         << Unguarded::Hangs;
+    // A well-formed binary STL under another name goes to that name's reader, which reads
+    // the header's text as lines of its own.
+    QTest::newRow("binary STL named OBJ, its header naming a pipe")
+        << "stl-bytes.obj" << binaryStlWithHeader("\nmtllib pipe.mtl\n") << Unguarded::Hangs;
 }
 
 void TestImportGuard::refusesHostileFiles()
@@ -365,6 +377,9 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
     QByteArray solid = QByteArray("solid exported").leftJustified(80, ' ') + le32(1) +
                        QByteArray(12, '\0') + TrianglePositions + QByteArray(2, '\0');
     QTest::newRow("STL binary saying solid") << "solid.stl" << solid;
+    // Only the STL reader takes a ".stl" file, and it never reads the header's text.
+    QTest::newRow("STL binary whose header names a pipe")
+        << "header.stl" << binaryStlWithHeader("\nmtllib ../pipe.mtl\n");
     QVERIFY(
         writeFile(dir + QStringLiteral("/sphere.mtl"), "newmtl m\nKd 1 1 1\nmap_Kd missing.png\n"));
     QTest::newRow("OBJ with material library")
