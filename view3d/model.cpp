@@ -194,21 +194,22 @@ void Model::Content::import(const QString &path, QOpenGLContext *context,
     // A huge or hostile file can exhaust memory inside the importer or while converting;
     // that ends as an empty model, like any other file that cannot be read.
     try {
-        const aiScene *imported = SceneConverter::readFile(importer, QDir(path).absolutePath());
-        if (!imported) {
-            qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
-            return;
-        }
-        directory.cdUp();
-
-        // Owning the scene lets the converter free each source mesh once it is converted, and
-        // meshes are written straight into mapped GPU buffers: a large model is never held as
-        // a CPU copy beside the imported scene and the GPU copy.
-        std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
         QOpenGLFunctions *functions = context ? context->functions() : nullptr;
         Uploader uploader(this, functions, program);
-        SceneConverter converter(directory);
-        converter.convert(scene.get(), true, uploader);
+        const QFileInfo file(path);
+        SceneConverter converter(file.absoluteDir());
+        if (!converter.convertBinaryStlFile(file.absoluteFilePath(), uploader)) {
+            if (!SceneConverter::readFile(importer, QDir(path).absolutePath())) {
+                qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
+                return;
+            }
+            // Owning the scene lets the converter free each source mesh once it is converted,
+            // and meshes are written straight into mapped GPU buffers: a large model is never
+            // held as a CPU copy beside the imported scene and the GPU copy.
+            std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+            converter.convert(scene.get(), true, uploader);
+        }
+        directory.cdUp();
         boundsValid = converter.boundsValid();
         boundsMin = converter.boundsMin();
         boundsMax = converter.boundsMax();

@@ -67,27 +67,30 @@ std::shared_ptr<ModelData> importModelData(const QString &path, QString *error)
     // that ends like any other file that cannot be read.
     try {
         std::vector<QString> sources;
-        Assimp::Importer importer;
-        importer.SetIOHandler(new RecordingIOSystem(info.absoluteFilePath(), &sources));
-        if (!SceneConverter::readFile(importer, info.absoluteFilePath())) {
-            *error = QString::fromUtf8(importer.GetErrorString());
-            if (error->isEmpty())
-                *error = QStringLiteral("the file holds nothing that can be drawn");
-            return nullptr;
-        }
-        // Owning the scene lets the converter free each source mesh once converted, so a large
-        // model is not held twice.
-        std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
         auto meshes = std::make_shared<std::vector<SceneConverter::MeshData>>();
         auto data = std::make_shared<ModelData>();
         SceneConverter converter(info.absoluteDir());
-        converter.convert(
-            scene.get(), true,
-            [&data](int id, SceneConverter::TextureData &&texture) {
-                if (size_t(id) == data->textures.size())
-                    data->textures.push_back(std::move(texture));
-            },
-            [&meshes](SceneConverter::MeshData &&mesh) { meshes->push_back(std::move(mesh)); });
+        const auto textureSink = [&data](int id, SceneConverter::TextureData &&texture) {
+            if (size_t(id) == data->textures.size())
+                data->textures.push_back(std::move(texture));
+        };
+        const auto meshSink = [&meshes](SceneConverter::MeshData &&mesh) {
+            meshes->push_back(std::move(mesh));
+        };
+        if (!converter.convertBinaryStlFile(info.absoluteFilePath(), textureSink, meshSink)) {
+            Assimp::Importer importer;
+            importer.SetIOHandler(new RecordingIOSystem(info.absoluteFilePath(), &sources));
+            if (!SceneConverter::readFile(importer, info.absoluteFilePath())) {
+                *error = QString::fromUtf8(importer.GetErrorString());
+                if (error->isEmpty())
+                    *error = QStringLiteral("the file holds nothing that can be drawn");
+                return nullptr;
+            }
+            // Owning the scene lets the converter free each source mesh once converted, so a
+            // large model is not held twice.
+            std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+            converter.convert(scene.get(), true, textureSink, meshSink);
+        }
         data->meshes.reserve(meshes->size());
         for (const SceneConverter::MeshData &mesh : *meshes) {
             ModelData::MeshSpan span;

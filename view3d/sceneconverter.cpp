@@ -3,7 +3,10 @@
 #include "view3d/textureimage.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <QtEndian>
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -84,6 +87,58 @@ void generateNormals(Vertex *vertices, size_t vertexCount, const uint32_t *indic
     }
     for (size_t i = 0; i < vertexCount; ++i)
         normalize3(vertices[i].normal);
+}
+
+// The box around the finite positions seen.
+struct Bounds
+{
+    bool valid = false;
+    float min[3] = {0, 0, 0};
+    float max[3] = {0, 0, 0};
+
+    void add(float x, float y, float z)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+            return;
+        if (!valid) {
+            min[0] = max[0] = x;
+            min[1] = max[1] = y;
+            min[2] = max[2] = z;
+            valid = true;
+            return;
+        }
+        min[0] = std::min(min[0], x);
+        min[1] = std::min(min[1], y);
+        min[2] = std::min(min[2], z);
+        max[0] = std::max(max[0], x);
+        max[1] = std::max(max[1], y);
+        max[2] = std::max(max[2], z);
+    }
+};
+
+// Adds the boxes of a mesh's two halves, in order, to the box of the meshes before it.
+void mergeBounds(const Bounds (&parts)[2], bool *valid, QVector3D *min, QVector3D *max)
+{
+    Bounds total;
+    if (*valid) {
+        total.valid = true;
+        total.min[0] = min->x(), total.min[1] = min->y(), total.min[2] = min->z();
+        total.max[0] = max->x(), total.max[1] = max->y(), total.max[2] = max->z();
+    }
+    for (const Bounds &b : parts) {
+        if (!b.valid)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            total.min[k] = total.valid ? std::min(total.min[k], b.min[k]) : b.min[k];
+            total.max[k] = total.valid ? std::max(total.max[k], b.max[k]) : b.max[k];
+        }
+        total.valid = true;
+    }
+    if (total.valid) {
+        *valid = true;
+        *min = QVector3D(total.min[0], total.min[1], total.min[2]);
+        *max = QVector3D(total.max[0], total.max[1], total.max[2]);
+    }
 }
 
 // Runs work(begin, end, part) over 0..count: in two halves on two threads for a large count
@@ -311,6 +366,88 @@ void SceneConverter::convert(aiScene *scene, bool releaseMeshes, Target &target)
     fitBounds(m_boundsValid, m_boundsMin, m_boundsMax, &m_center, &m_scale);
 }
 
+bool SceneConverter::convertBinaryStl(const void *data, size_t size, Target &target)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    if (!bytes || size < 84)
+        return false;
+    const uint32_t triangles = qFromLittleEndian<uint32_t>(bytes + 80);
+    // Exactly as the reader tells binary from text, and no more vertices than it allows.
+    const uint64_t count = 3 * uint64_t(triangles);
+    if (triangles == 0 || 84 + 50 * uint64_t(triangles) != size || count > 0x7fffffffu)
+        return false;
+
+    // One mesh under two nodes without transformation, as the reader builds it.
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    size_t vertexCount = size_t(count);
+    Vertex *vertices = target.vertexStorage(vertexCount);
+    if (!vertices)
+        vertexCount = 0;
+    // Split at the same vertex as a converted scene, so that the box comes out bit for bit
+    // the same (the sign of a zero depends on the order it is met in).
+    Bounds parts[2];
+    runSplit(vertexCount, [&](size_t begin, size_t end, int part) {
+        Bounds b;
+        Vertex *v = vertices + begin;
+        for (size_t i = begin; i < end; ++i, ++v) {
+            const unsigned char *facet = bytes + 84 + 50 * (i / 3);
+            float normal[3], position[3];
+            std::memcpy(normal, facet, sizeof normal);
+            std::memcpy(position, facet + 12 + 12 * (i % 3), sizeof position);
+            if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+                for (float *f : {normal, position})
+                    for (int k = 0; k < 3; ++k)
+                        f[k] = qFromLittleEndian<float>(f + k);
+            std::memcpy(v->position, position, sizeof position);
+            std::memcpy(v->normal, normal, sizeof normal);
+            v->texCoords[0] = v->texCoords[1] = 0;
+            b.add(position[0], position[1], position[2]);
+        }
+        parts[part] = b;
+    });
+    mergeBounds(parts, &m_boundsValid, &m_boundsMin, &m_boundsMax);
+
+    const size_t indexCount = vertexCount;
+    if (uint32_t *indices = target.indexStorage(indexCount))
+        runSplit(indexCount, [indices](size_t begin, size_t end, int) {
+            for (size_t i = begin; i < end; ++i)
+                indices[i] = uint32_t(i);
+        });
+    target.finishMesh(QMatrix4x4(identity), {});
+    fitBounds(m_boundsValid, m_boundsMin, m_boundsMax, &m_center, &m_scale);
+    return true;
+}
+
+bool SceneConverter::convertBinaryStl(const void *data, size_t size, const TextureSink &textureSink,
+                                      const MeshSink &meshSink)
+{
+    VectorTarget target(textureSink, meshSink);
+    return convertBinaryStl(data, size, target);
+}
+
+bool SceneConverter::convertBinaryStlFile(const QString &path, Target &target)
+{
+    // Only the STL reader takes a file of this name; any other name goes through the importer.
+    if (QFileInfo(path).suffix().compare(QLatin1String("stl"), Qt::CaseInsensitive) != 0)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 84)
+        return false;
+    const uchar *mapped = file.map(0, file.size());
+    if (!mapped)
+        return false;
+    const bool converted = convertBinaryStl(mapped, size_t(file.size()), target);
+    file.unmap(const_cast<uchar *>(mapped));
+    return converted;
+}
+
+bool SceneConverter::convertBinaryStlFile(const QString &path, const TextureSink &textureSink,
+                                          const MeshSink &meshSink)
+{
+    VectorTarget target(textureSink, meshSink);
+    return convertBinaryStlFile(path, target);
+}
+
 void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
                                  const float *transformValues, bool identity, Target &target)
 {
@@ -335,12 +472,6 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
     Vertex *vertices = target.vertexStorage(count);
     if (!vertices)
         count = 0;
-    struct Bounds
-    {
-        bool valid = false;
-        float min[3] = {0, 0, 0};
-        float max[3] = {0, 0, 0};
-    };
     auto convertRange = [&](size_t begin, size_t end, Bounds &out) {
         // Bounds in a local: a reference into the caller's array would be reloaded and stored
         // for every vertex, since the written vertices could alias it.
@@ -370,21 +501,7 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
             v->position[0] = x;
             v->position[1] = y;
             v->position[2] = z;
-            if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
-                if (!b.valid) {
-                    b.min[0] = b.max[0] = x;
-                    b.min[1] = b.max[1] = y;
-                    b.min[2] = b.max[2] = z;
-                    b.valid = true;
-                } else {
-                    b.min[0] = std::min(b.min[0], x);
-                    b.min[1] = std::min(b.min[1], y);
-                    b.min[2] = std::min(b.min[2], z);
-                    b.max[0] = std::max(b.max[0], x);
-                    b.max[1] = std::max(b.max[1], y);
-                    b.max[2] = std::max(b.max[2], z);
-                }
-            }
+            b.add(x, y, z);
             if (sourceNormals) {
                 const aiVector3D &n = sourceNormals[i];
                 if (plain) {
@@ -418,28 +535,7 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
     Bounds parts[2];
     runSplit(count,
              [&](size_t begin, size_t end, int part) { convertRange(begin, end, parts[part]); });
-    Bounds total;
-    if (m_boundsValid) {
-        total.valid = true;
-        total.min[0] = m_boundsMin.x(), total.min[1] = m_boundsMin.y(),
-        total.min[2] = m_boundsMin.z();
-        total.max[0] = m_boundsMax.x(), total.max[1] = m_boundsMax.y(),
-        total.max[2] = m_boundsMax.z();
-    }
-    for (const Bounds &b : parts) {
-        if (!b.valid)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            total.min[k] = total.valid ? std::min(total.min[k], b.min[k]) : b.min[k];
-            total.max[k] = total.valid ? std::max(total.max[k], b.max[k]) : b.max[k];
-        }
-        total.valid = true;
-    }
-    if (total.valid) {
-        m_boundsValid = true;
-        m_boundsMin = QVector3D(total.min[0], total.min[1], total.min[2]);
-        m_boundsMax = QVector3D(total.max[0], total.max[1], total.max[2]);
-    }
+    mergeBounds(parts, &m_boundsValid, &m_boundsMin, &m_boundsMax);
 
     // Only whole triangles are drawn: points and lines that triangulation leaves in place
     // would otherwise be read as parts of triangles, and an index past the vertex list would

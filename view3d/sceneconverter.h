@@ -92,6 +92,19 @@ public:
     void convert(aiScene *scene, bool releaseMeshes, const TextureSink &textureSink,
                  const MeshSink &meshSink);
 
+    // A binary STL (84 + 50 bytes a triangle exactly, at least one triangle) converted
+    // straight from its bytes into what importing and converting it gives: one mesh, the
+    // facet's normal on each of its corners, no texture coordinates, no pictures. The
+    // reader's per-face allocations and the copy through the scene are skipped. False, with
+    // nothing written, for any other bytes (the importer then decides).
+    bool convertBinaryStl(const void *data, size_t size, Target &target);
+    bool convertBinaryStl(const void *data, size_t size, const TextureSink &textureSink,
+                          const MeshSink &meshSink);
+    // The same for a file named ".stl", read through a mapping.
+    bool convertBinaryStlFile(const QString &path, Target &target);
+    bool convertBinaryStlFile(const QString &path, const TextureSink &textureSink,
+                              const MeshSink &meshSink);
+
     bool boundsValid() const { return m_boundsValid; }
     QVector3D boundsMin() const { return m_boundsMin; }
     QVector3D boundsMax() const { return m_boundsMax; }

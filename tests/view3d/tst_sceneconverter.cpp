@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -150,6 +152,33 @@ bool fuzzyEqual(const QVector3D &a, const QVector3D &b)
     return (a - b).length() < 1e-5f;
 }
 
+// A binary STL of the given facets: a normal and three corners each, plus the attribute word.
+struct Facet
+{
+    float normal[3];
+    float corners[9];
+    uint16_t attribute = 0;
+};
+
+QByteArray binaryStl(const QByteArray &header, const std::vector<Facet> &facets)
+{
+    QByteArray b = header.leftJustified(80, ' ', true);
+    const auto count = uint32_t(facets.size());
+    b.append(reinterpret_cast<const char *>(&count), 4);
+    for (const Facet &f : facets) {
+        b.append(reinterpret_cast<const char *>(f.normal), 12);
+        b.append(reinterpret_cast<const char *>(f.corners), 36);
+        b.append(reinterpret_cast<const char *>(&f.attribute), 2);
+    }
+    return b;
+}
+
+bool sameBits(const QVector3D &a, const QVector3D &b)
+{
+    const float x[3] = {a.x(), a.y(), a.z()}, y[3] = {b.x(), b.y(), b.z()};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile f(path);
@@ -181,6 +210,11 @@ private slots:
     void embeddedTextures();
     void embeddedScenesNeverReadDisk();
     void sharedMeshReleasedAfterLastUse();
+    void binaryStlSameAsImported_data();
+    void binaryStlSameAsImported();
+    void binaryStlOnlyWhenExact_data();
+    void binaryStlOnlyWhenExact();
+    void binaryStlFilesByName();
 };
 
 void TestSceneConverter::fitting_data()
@@ -561,6 +595,140 @@ void TestSceneConverter::sharedMeshReleasedAfterLastUse()
     QCOMPARE(r.meshes.size(), size_t(2));
     QCOMPARE(position(r.meshes[1].vertices[0]), QVector3D(0, 5, 0));
     QVERIFY(scene->mMeshes[0] == nullptr);
+}
+
+void TestSceneConverter::binaryStlSameAsImported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    auto facet = [](std::initializer_list<float> normal, std::initializer_list<float> corners,
+                    uint16_t attribute = 0) {
+        Facet f;
+        std::copy(normal.begin(), normal.end(), f.normal);
+        std::copy(corners.begin(), corners.end(), f.corners);
+        f.attribute = attribute;
+        return f;
+    };
+    QTest::newRow("one triangle") << binaryStl("", {facet({0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 1, 0})});
+    QTest::newRow("header saying solid, zero normals")
+        << binaryStl("solid exported by hand", {facet({0, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 1, 0}),
+                                                facet({0, 0, 0}, {1, 1, 1, 2, 1, 1, 1, 2, 1})});
+    // The reader takes colours from these; the view draws neither.
+    QTest::newRow("colour header and facet colours")
+        << binaryStl("COLOR=\x10\x20\x30\xff MATERIAL=",
+                     {facet({0, 1, 0}, {0, 0, 0, 0, 0, 1, 1, 0, 0}, 0x801f),
+                      facet({0, 1, 0}, {0, 0, 1, 1, 0, 1, 1, 0, 0}, 0x7c00)});
+    QTest::newRow("non-finite corners and normals, signed zeros")
+        << binaryStl("", {facet({nan, 0, 1}, {-0.0f, 0, 0, nan, 5, 5, 0.0f, -0.0f, 3}),
+                          facet({inf, -inf, 0}, {0.0f, 2, -inf, -0.0f, 1, 1, 2, 0.0f, -0.0f}),
+                          facet({0, 0, 1}, {nan, nan, nan, inf, inf, inf, -7, 8, 9})});
+    // The smallest x and y are zeros of both signs: which one the box keeps depends on the
+    // order the corners are met in.
+    QTest::newRow("signed zeros at the edge of the box")
+        << binaryStl("", {facet({0, 0, 1}, {-0.0f, 0.0f, 1, 0.0f, -0.0f, 1, 1, 1, 1})});
+    QTest::newRow("nothing finite")
+        << binaryStl("", {facet({0, 0, 1}, {nan, 0, 0, inf, 0, 0, 0, -inf, 0})});
+    // Large enough to be converted in two halves: the halves split inside a facet, with a
+    // negative zero as the smallest x in the first half and a positive one in the second.
+    std::vector<Facet> many;
+    for (int i = 0; i < 100000; ++i) {
+        const float x = float(i % 977) + 1, y = float(i / 977), z = float(i % 13);
+        many.push_back(facet({0, 0, 1}, {x, y, z, x + 1, y, z, x, y + 1, z + 0.5f}));
+    }
+    many[10].corners[0] = -0.0f;
+    many[99990].corners[3] = 0.0f;
+    many[50000].corners[4] = nan;
+    many[99999].corners[8] = 1e6f;
+    QTest::newRow("large, split in two") << binaryStl("big", many);
+}
+
+// Read straight from the bytes, a binary STL gives what the importer and the converter give,
+// bit for bit: vertices, indices, transformation, pictures, the box and the fit.
+void TestSceneConverter::binaryStlSameAsImported()
+{
+    QFETCH(QByteArray, bytes);
+    Assimp::Importer importer;
+    QVERIFY(SceneConverter::readMemory(importer, bytes.constData(), size_t(bytes.size()), "stl"));
+    std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+    SceneConverter imported{QDir()};
+    const Result expected = convert(imported, scene.get(), true);
+
+    SceneConverter direct{QDir()};
+    Result r;
+    QVERIFY(direct.convertBinaryStl(
+        bytes.constData(), size_t(bytes.size()),
+        [&](int, SceneConverter::TextureData &&t) { r.textures.push_back(std::move(t)); },
+        [&](SceneConverter::MeshData &&m) { r.meshes.push_back(std::move(m)); }));
+
+    QCOMPARE(r.meshes.size(), expected.meshes.size());
+    QCOMPARE(r.textures.size(), expected.textures.size());
+    for (size_t i = 0; i < r.meshes.size(); ++i) {
+        const SceneConverter::MeshData &a = r.meshes[i], &b = expected.meshes[i];
+        QCOMPARE(a.vertices.size(), b.vertices.size());
+        QVERIFY(std::memcmp(a.vertices.data(), b.vertices.data(),
+                            a.vertices.size() * sizeof(Vertex)) == 0);
+        QVERIFY(a.indices == b.indices);
+        QCOMPARE(a.transform, b.transform);
+        QVERIFY(a.textures == b.textures);
+    }
+    QCOMPARE(direct.boundsValid(), imported.boundsValid());
+    QVERIFY(sameBits(direct.boundsMin(), imported.boundsMin()));
+    QVERIFY(sameBits(direct.boundsMax(), imported.boundsMax()));
+    QVERIFY(sameBits(direct.center(), imported.center()));
+    QCOMPARE(direct.scale(), imported.scale());
+}
+
+void TestSceneConverter::binaryStlOnlyWhenExact_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray one = binaryStl("", {Facet{{0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 1, 0}}});
+    QTest::newRow("ASCII") << QByteArray("solid t\nfacet normal 0 0 1\nouter loop\n"
+                                         "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                                         "endloop\nendfacet\nendsolid t\n");
+    QTest::newRow("a byte too many") << one + '\0';
+    QTest::newRow("a byte too few") << one.chopped(1);
+    QTest::newRow("no triangles") << binaryStl("", {});
+    QTest::newRow("shorter than a header") << QByteArray(83, '\0');
+    // 84 + 50 x 2147483650 is 184 in 32 bits.
+    QByteArray wraps = QByteArray(80, ' ') + QByteArray("\x02\x00\x00\x80", 4);
+    QTest::newRow("count that wraps") << wraps + QByteArray(100, '\0');
+}
+
+void TestSceneConverter::binaryStlOnlyWhenExact()
+{
+    QFETCH(QByteArray, bytes);
+    SceneConverter converter{QDir()};
+    int meshes = 0;
+    QVERIFY(!converter.convertBinaryStl(
+        bytes.constData(), size_t(bytes.size()), [](int, SceneConverter::TextureData &&) {},
+        [&](SceneConverter::MeshData &&) { ++meshes; }));
+    QCOMPARE(meshes, 0);
+    QVERIFY(!converter.boundsValid());
+}
+
+void TestSceneConverter::binaryStlFilesByName()
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = binaryStl("", {Facet{{0, 0, 1}, {0, 0, 0, 2, 0, 0, 0, 2, 0}}});
+    // Only the STL reader takes these names; any other goes to the reader its name picks.
+    for (const auto &row : {std::make_pair("upper.STL", true), std::make_pair("plain.stl", true),
+                            std::make_pair("other.obj", false), std::make_pair("stl", false)}) {
+        const QString path = dir.filePath(QString::fromLatin1(row.first));
+        writeFile(path, bytes);
+        SceneConverter converter{QDir()};
+        std::vector<SceneConverter::MeshData> meshes;
+        QCOMPARE(converter.convertBinaryStlFile(
+                     path, [](int, SceneConverter::TextureData &&) {},
+                     [&](SceneConverter::MeshData &&m) { meshes.push_back(std::move(m)); }),
+                 row.second);
+        QCOMPARE(meshes.size(), size_t(row.second ? 1 : 0));
+        if (row.second)
+            QCOMPARE(converter.boundsMax(), QVector3D(2, 2, 0));
+    }
+    SceneConverter converter{QDir()};
+    QVERIFY(!converter.convertBinaryStlFile(
+        dir.filePath(QStringLiteral("missing.stl")), [](int, SceneConverter::TextureData &&) {},
+        [](SceneConverter::MeshData &&) {}));
 }
 
 QTEST_GUILESS_MAIN(TestSceneConverter)
