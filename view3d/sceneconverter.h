@@ -32,7 +32,7 @@ class SceneConverter
 public:
     struct MeshData
     {
-        std::vector<Vertex> vertices;
+        VertexVector vertices;
         std::vector<uint32_t> indices;
         QMatrix4x4 transform;      // the accumulated node transformation
         std::vector<int> textures; // ids handed to the texture sink, in load order
