@@ -87,6 +87,17 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
     m_models = QVector<ModelSlot>(pages);
     m_ready = QVector<bool>(pages, false);
     m_glChecked = false;
+    const int start = (startPage >= 0 && startPage < pages) ? startPage : 0;
+    // The start page's model is asked for before any page is built: a worker imports it while
+    // the pages are built here, and a longer show does not make it come later.
+    const RenderPage *first = m_scheme->page(start);
+    if (first->kind == RenderPageKind::Model && !first->media.isEmpty()) {
+        const PageModelLoad load = resolvePageModel(*m_scheme, first->media.first());
+        if (load.result == PageModelLoad::Result::Loaded) {
+            m_loader->request(load.path, 0);
+            m_models[start].requested = true;
+        }
+    }
     QVector<bool> readyAtOnce(pages, false);
     for (int i = 0; i < pages; ++i) {
         buildPage(i);
@@ -94,7 +105,6 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
         if (readyAtOnce[i])
             m_ready[i] = true;
     }
-    const int start = (startPage >= 0 && startPage < pages) ? startPage : 0;
     m_stack->setCurrentIndex(start);
     if (m_modelView) {
         attachModelView(start);
@@ -155,8 +165,7 @@ void PresentationPages::buildPage(int index)
         if (!m_modelView) {
             m_modelView = new ZorbWidget(m_stack);
             m_modelView->hide();
-            connect(m_modelView, &ZorbWidget::modelReady, this,
-                    &PresentationPages::onModelReady);
+            connect(m_modelView, &ZorbWidget::modelReady, this, &PresentationPages::onModelReady);
         }
         m_models[index].scene = m_modelView->addScene();
         m_modelView->showScene(m_models[index].scene);
