@@ -96,8 +96,30 @@ bool pinnedMemoryUsable()
 
 void Mesh::releasePinned(Pinned &pinned)
 {
-    std::free(pinned.data);
+    if (!pinned.keeper)
+        std::free(pinned.data);
     pinned = Pinned();
+}
+
+bool Mesh::adoptStorage(const Vertex *vertices, size_t vertexCount, const uint32_t *indices,
+                        size_t indexCount, std::shared_ptr<const void> keeper)
+{
+    const size_t vertexBytes = vertexCount * sizeof(Vertex), indexBytes = indexCount * 4;
+    const size_t most = size_t(std::numeric_limits<int>::max());
+    if (!vertices || !indices || vertexCount == 0 || indexCount == 0 || vertexBytes > most ||
+        indexBytes > most || !keeper || !pinnedMemoryUsable())
+        return false;
+    if (!m_vao.isCreated())
+        m_vao.create();
+    if ((!m_vertexBuffer.isCreated() && !m_vertexBuffer.create()) ||
+        (!m_indexBuffer.isCreated() && !m_indexBuffer.create()))
+        return false;
+    // Only read by the renderer: the buffers are never written after setup.
+    m_vertexPinned = {const_cast<Vertex *>(vertices), vertexBytes, keeper};
+    m_indexPinned = {const_cast<uint32_t *>(indices), indexBytes, std::move(keeper)};
+    m_vertexCount = int(vertexCount);
+    m_indexCount = int(indexCount);
+    return true;
 }
 
 void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, Pinned &pinned,
@@ -115,7 +137,7 @@ void *Mesh::mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, Pinned
     if (pinnedMemoryUsable()) {
         const size_t rounded = (bytes + PageSize - 1) / PageSize * PageSize;
         if (void *memory = std::aligned_alloc(PageSize, rounded)) {
-            pinned = {memory, rounded};
+            pinned = {memory, rounded, nullptr};
             return memory;
         }
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QOpenGLFunctions;
@@ -34,6 +35,11 @@ public:
 
     Vertex *vertexStorage(size_t count);
     uint32_t *indexStorage(size_t count);
+    // Instead of storage: a software renderer takes converted data that lives elsewhere as the
+    // buffers' storage itself, with no copy; keeper keeps it alive as long as the buffers.
+    // False, with nothing changed, where the renderer cannot (the caller then copies).
+    bool adoptStorage(const Vertex *vertices, size_t vertexCount, const uint32_t *indices,
+                      size_t indexCount, std::shared_ptr<const void> keeper);
     void setTextures(std::vector<Texture *> textures) { m_textures = std::move(textures); }
     // The node transformation the mesh was built under; setup() resets it, since positions
     // are already converted.
@@ -65,6 +71,8 @@ private:
     {
         void *data = nullptr;
         size_t bytes = 0;
+        // Set when the memory is someone else's (adoptStorage): released, never freed.
+        std::shared_ptr<const void> keeper;
     };
     static void releasePinned(Pinned &pinned);
     void *mapStorage(QOpenGLBuffer &buffer, std::vector<char> &staging, Pinned &pinned,

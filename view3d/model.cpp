@@ -495,23 +495,33 @@ bool ModelUpload::step(size_t bytes)
 bool ModelUpload::stepMesh(size_t &budget)
 {
     const ModelData::MeshSpan &span = m_data->meshes[m_nextMesh];
+    bool adopted = false;
     if (!m_mesh) {
         m_mesh = new Mesh(m_context ? m_context->functions() : nullptr, m_program);
-        m_vertices = span.vertexCount ? m_mesh->vertexStorage(span.vertexCount) : nullptr;
-        m_indices = m_vertices && span.indexCount ? m_mesh->indexStorage(span.indexCount) : nullptr;
         m_vertexDone = m_indexDone = 0;
+        m_vertices = nullptr;
+        m_indices = nullptr;
+        // Where the renderer can draw from the converted data itself (a mapped cache entry,
+        // the import's own memory), nothing is copied and the mesh is complete at once.
+        adopted = m_mesh->adoptStorage(span.vertices, span.vertexCount, span.indices,
+                                       span.indexCount, m_data);
+        if (!adopted) {
+            m_vertices = span.vertexCount ? m_mesh->vertexStorage(span.vertexCount) : nullptr;
+            m_indices =
+                m_vertices && span.indexCount ? m_mesh->indexStorage(span.indexCount) : nullptr;
+        }
     }
-    if (m_vertices && m_vertexDone < span.vertexCount) {
+    if (!adopted && m_vertices && m_vertexDone < span.vertexCount) {
         copySlice(m_vertices, span.vertices, span.vertexCount, m_vertexDone, budget);
         return true;
     }
-    if (m_indices && m_indexDone < span.indexCount) {
+    if (!adopted && m_indices && m_indexDone < span.indexCount) {
         copySlice(m_indices, span.indices, span.indexCount, m_indexDone, budget);
         return true;
     }
     // A mesh that got no room (too large for one buffer, or empty) draws nothing, as with an
     // import straight to the GPU.
-    if (!m_vertices || !m_indices)
+    if (!adopted && (!m_vertices || !m_indices))
         m_mesh->indexStorage(0);
     std::vector<Texture *> textures;
     for (int id : span.textures)

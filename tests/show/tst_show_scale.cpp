@@ -9,10 +9,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -50,29 +50,34 @@ QString makeManyModelProject(const QString &folder)
     return scheme.save() ? file : QString();
 }
 
-// A binary STL of a grid of size x size squares, two triangles each.
-bool writeGridStl(const QString &path, int size)
+// A Wavefront OBJ of a grid of size x size squares, two triangles each: a text format the
+// importer takes a while over, unlike binary STL, which is read straight from its bytes.
+bool writeGridObj(const QString &path, int size)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray header(80, ' ');
-    const quint32 count = quint32(2 * size * size);
-    header.append(reinterpret_cast<const char *>(&count), 4);
-    file.write(header);
-    QByteArray row;
-    auto triangle = [&row](float ax, float ay, float bx, float by, float cx, float cy) {
-        const float values[12] = {0, 0, 1, ax, ay, 0, bx, by, 0, cx, cy, 0};
-        row.append(reinterpret_cast<const char *>(values), sizeof values);
-        row.append(2, '\0');
+    QByteArray chunk;
+    auto flush = [&file, &chunk] {
+        const bool ok = file.write(chunk) == chunk.size();
+        chunk.clear();
+        return ok;
     };
+    for (int y = 0; y <= size; ++y) {
+        for (int x = 0; x <= size; ++x)
+            chunk += "v " + QByteArray::number(x) + ' ' + QByteArray::number(y) + " 0\n";
+        if (!flush())
+            return false;
+    }
+    const int stride = size + 1;
     for (int y = 0; y < size; ++y) {
-        row.clear();
         for (int x = 0; x < size; ++x) {
-            triangle(x, y, x + 1, y, x, y + 1);
-            triangle(x + 1, y, x + 1, y + 1, x, y + 1);
+            const int a = y * stride + x + 1, b = a + 1, c = a + stride, d = c + 1;
+            chunk += "f " + QByteArray::number(a) + ' ' + QByteArray::number(b) + ' ' +
+                     QByteArray::number(c) + "\nf " + QByteArray::number(b) + ' ' +
+                     QByteArray::number(d) + ' ' + QByteArray::number(c) + '\n';
         }
-        if (file.write(row) != row.size())
+        if (!flush())
             return false;
     }
     return file.flush();
@@ -138,8 +143,8 @@ void TestShowScale::startPageComesBeforeModels()
         modelsReadyAtStart = 0;
         for (int i = 1; i <= BrokenPage; ++i)
             modelsReadyAtStart += pages->isPageReady(i) ? 1 : 0;
-        noticeShown = pages->modelView() && pages->modelView()->isSceneLoading(
-                                                 pages->modelView()->currentScene());
+        noticeShown = pages->modelView() &&
+                      pages->modelView()->isSceneLoading(pages->modelView()->currentScene());
     });
     QSignalSpy built(&w, &MainWindow::pagesBuilt);
     QVERIFY(built.wait(30000));
@@ -151,8 +156,8 @@ void TestShowScale::startPageComesBeforeModels()
 
     for (int i = 1; i <= BrokenPage; ++i)
         QTRY_VERIFY_WITH_TIMEOUT(w.pages()->isPageReady(i), 60000);
-    QTRY_COMPARE(catcher.texts,
-                 QStringList{QStringLiteral("模型文件broken.fbx无法读取，文件可能已损坏或格式不受支持！")});
+    QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral(
+                                    "模型文件broken.fbx无法读取，文件可能已损坏或格式不受支持！")});
     // The broken page shows its background, no notice and no model.
     QVERIFY(w.pages()->showPage(BrokenPage));
     ZorbWidget *view = w.pages()->modelView();
@@ -227,17 +232,16 @@ void TestShowScale::cameraStaysWithItsPage()
 void TestShowScale::windowAnswersWhileModelsLoad_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("content"); // empty: a large binary STL
+    QTest::addColumn<QByteArray>("content"); // empty: a large OBJ
     QTest::addColumn<bool>("readable");
-    QTest::newRow("large STL") << "grid.stl" << QByteArray() << true;
+    QTest::newRow("large OBJ") << "grid.obj" << QByteArray() << true;
     // A header that never ends keeps the PLY reader reading for ever.
     QTest::newRow("PLY without end") << "endless.ply"
                                      << QByteArray("ply\nformat ascii 1.0\nelement vertex 3\n")
                                             .append(QByteArray("comment x\n").repeated(5000))
                                      << false;
     QTest::newRow("OFF over-counting")
-        << "huge.off" << QByteArray("OFF\n2000000000 2000000000 0\n0 0 0\n1 0 0\n0 1 0\n")
-        << false;
+        << "huge.off" << QByteArray("OFF\n2000000000 2000000000 0\n0 0 0\n1 0 0\n0 1 0\n") << false;
     QByteArray stl(80, ' ');
     stl.append("\xff\xff\xff\x7f", 4).append(QByteArray(50, '\0'));
     QTest::newRow("STL over-counting") << "huge.stl" << stl << false;
@@ -251,7 +255,7 @@ void TestShowScale::windowAnswersWhileModelsLoad()
     QTemporaryDir dir;
     const QString model = dir.path() + "/" + name;
     if (content.isEmpty()) {
-        QVERIFY(writeGridStl(model, 1000)); // 2 000 000 triangles
+        QVERIFY(writeGridObj(model, 1000)); // 2 000 000 triangles
     } else {
         QFile file(model);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -291,12 +295,14 @@ void TestShowScale::windowAnswersWhileModelsLoad()
     QVERIFY(!view->isSceneLoading(view->currentScene()));
     if (readable) {
         QVERIFY(catcher.texts.isEmpty());
-        QVERIFY2(longest < total / 2,
-                 qPrintable(QStringLiteral("longest pause %1 ms of %2 ms").arg(longest).arg(total)));
+        QVERIFY2(
+            longest < total / 2,
+            qPrintable(QStringLiteral("longest pause %1 ms of %2 ms").arg(longest).arg(total)));
     } else {
-        QTRY_COMPARE(catcher.texts,
-                     QStringList{QStringLiteral("模型文件%1无法读取，文件可能已损坏或格式不受支持！")
-                                     .arg(name)});
+        QTRY_COMPARE(
+            catcher.texts,
+            QStringList{
+                QStringLiteral("模型文件%1无法读取，文件可能已损坏或格式不受支持！").arg(name)});
     }
 }
 

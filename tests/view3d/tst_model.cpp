@@ -1,6 +1,9 @@
 #include "modelfixtures.h"
 #include "view3d/mesh.h"
 #include "view3d/model.h"
+#include "view3d/modelcache.h"
+#include "view3d/modeldata.h"
+#include "view3d/modelimport.h"
 #include "view3d/texture.h"
 
 #include <QBuffer>
@@ -50,6 +53,8 @@ private slots:
     void sharedTexturesLoadedOnce();
     void embeddedTextureFromGlb();
     void countsResetPerMesh();
+    void uploadedDataOutlivesItsOwner_data();
+    void uploadedDataOutlivesItsOwner();
 
 private:
     bool buildProgram(QOpenGLShaderProgram &program, const QString &name, int version);
@@ -314,6 +319,49 @@ void TestModel::countsResetPerMesh()
     QCOMPARE(diffuse, 0);
     QCOMPARE(specular, 1);
     QCOMPARE(total, 1);
+}
+
+void TestModel::uploadedDataOutlivesItsOwner_data()
+{
+    QTest::addColumn<bool>("fromCache");
+    QTest::newRow("fresh import") << false;
+    QTest::newRow("mapped cache entry") << true;
+}
+
+// A software renderer draws straight from the converted data (the import's memory, a mapped
+// cache entry): the model must keep it alive after everyone else let go of it.
+void TestModel::uploadedDataOutlivesItsOwner()
+{
+    QFETCH(bool, fromCache);
+    Model direct(path("sphere.obj"), &m_context, &m_program);
+    const QImage expected = render(direct, m_program);
+
+    QString error;
+    std::shared_ptr<const ModelData> data = importModelData(path("sphere.obj"), &error);
+    QVERIFY2(data, qPrintable(error));
+    std::unique_ptr<ModelCache> cache;
+    if (fromCache) {
+        cache.reset(new ModelCache(ModelCache::DefaultBudget, path("cache")));
+        const ModelCache::Key key = ModelCache::keyFor(path("sphere.obj"));
+        QVERIFY(cache->store(key, *data));
+        data = cache->find(key);
+        QVERIFY(data);
+    }
+    std::unique_ptr<ModelUpload> upload(
+        new ModelUpload(data, &m_context, &m_program, QDir(m_dir.path())));
+    data.reset();
+    while (!upload->step(4096)) {
+    }
+    std::unique_ptr<Model> model = upload->take();
+    QVERIFY(model);
+    upload.reset();
+    cache.reset();
+    // Memory other allocations may now reuse, or a mapping gone, would draw something else.
+    std::vector<char> scribble(size_t(8) << 20, '\x55');
+    QVERIFY(scribble.back() == '\x55');
+    const QImage image = render(*model, m_program);
+    saveOnFailure(image, QStringLiteral("outlives"));
+    QCOMPARE(image, expected);
 }
 
 QTEST_MAIN(TestModel)
