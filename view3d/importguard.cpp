@@ -562,6 +562,17 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
     // bytes to the next that claims them: the OBJ reader claims anything with its keywords,
     // so its check runs after every other.
     QString problem;
+    // A suffix that one reader alone claims hands the bytes to that reader, which never hands
+    // them on when it fails: only its own checks matter. (A material library scan of a large
+    // binary file would only cost time, and refuse bytes that happen to read "mtllib".)
+    if (kind == QLatin1String("ply"))
+        return b.startsWithNoCase("ply") ? plyProblem(b) : QString();
+    if (kind == QLatin1String("fbx"))
+        return b.startsWithNoCase("Kaydara FBX Binary") ? fbxBinaryProblem(b) : fbxAsciiProblem(b);
+    if (kind == QLatin1String("stl")) {
+        bool binary = false;
+        return stlProblem(b, &binary);
+    }
     if (b.startsWithNoCase("ply"))
         problem = plyProblem(b);
     else if (b.startsWithNoCase("Kaydara FBX Binary"))
@@ -575,10 +586,8 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
     problem = stlProblem(b, &binaryStl);
     if (!problem.isEmpty())
         return problem;
-    // A ".stl" name has one reader, which takes the exact size as binary and never reads
-    // the header's text; scanning a 100 MB mesh for material libraries would only cost time.
     if (binaryStl)
-        return kind == QLatin1String("stl") ? QString() : objProblem(b, directory, modelPath);
+        return objProblem(b, directory, modelPath);
     if (kind == QLatin1String("off") || b.startsWithNoCase("off") || b.startsWithNoCase("coff") ||
         b.startsWithNoCase("noff"))
         problem = offProblem(b);

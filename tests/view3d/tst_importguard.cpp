@@ -377,9 +377,17 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
     QByteArray solid = QByteArray("solid exported").leftJustified(80, ' ') + le32(1) +
                        QByteArray(12, '\0') + TrianglePositions + QByteArray(2, '\0');
     QTest::newRow("STL binary saying solid") << "solid.stl" << solid;
-    // Only the STL reader takes a ".stl" file, and it never reads the header's text.
+    // Only the STL reader takes a ".stl" file, and it never reads the header's text; only the
+    // PLY reader a ".ply" file, whose coordinates may read as anything.
     QTest::newRow("STL binary whose header names a pipe")
         << "header.stl" << binaryStlWithHeader("\nmtllib ../pipe.mtl\n");
+    QTest::newRow("PLY binary whose coordinates name a pipe")
+        << "coordinates.ply"
+        << QByteArray("ply\nformat binary_little_endian 1.0\nelement vertex 3\n"
+                      "property float x\nproperty float y\nproperty float z\n"
+                      "element face 1\nproperty list uchar int vertex_indices\nend_header\n") +
+               QByteArray("\nmtllib ../pipe.mtl\n").leftJustified(36, ' ') + "\x03" +
+               QByteArray("\0\0\0\0\x01\0\0\0\x02\0\0\0", 12);
     QVERIFY(
         writeFile(dir + QStringLiteral("/sphere.mtl"), "newmtl m\nKd 1 1 1\nmap_Kd missing.png\n"));
     QTest::newRow("OBJ with material library")
