@@ -24,8 +24,11 @@ using Clock = std::chrono::steady_clock;
 
 const ModelCache &modelCache()
 {
-    static const ModelCache cache;
-    return cache;
+    // Never destroyed: workers are not joined, and one may still be writing an entry while
+    // the program ends (a picture rendered before its model's entry is stored). The entry
+    // is then left unfinished, which the cache clears away later.
+    static const ModelCache *cache = new ModelCache;
+    return *cache;
 }
 
 // What a worker does for one file: take the converted model from the cache when the file and

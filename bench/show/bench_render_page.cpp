@@ -201,7 +201,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(showCache);
     QDir().mkpath(f3dCache);
     int failures = 0;
-    // Warm twice: right after the cold run the disk is still busy writing the cache entry.
+    // Warm twice: the cold run ends before the cache entry its import started is written, so
+    // the first warm run imports again (and stores); the second reads the entry.
     for (const char *run : {"cold", "warm", "warm"}) {
         const bool cold = qstrcmp(run, "cold") == 0;
         if (cold)
