@@ -557,11 +557,6 @@ bool hasTokenNear(Bytes b, const char *token)
 QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const QString &modelPath)
 {
     const QString kind = suffix.toLower();
-    // Readers are picked by suffix and, failing that, by content, so every check whose
-    // signature the bytes carry runs whatever the name says. A reader that fails hands the
-    // bytes to the next that claims them: the OBJ reader claims anything with its keywords,
-    // so its check runs after every other.
-    QString problem;
     // A suffix that one reader alone claims hands the bytes to that reader, which never hands
     // them on when it fails: only its own checks matter. (A material library scan of a large
     // binary file would only cost time, and refuse bytes that happen to read "mtllib".)
@@ -573,6 +568,11 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
         bool binary = false;
         return stlProblem(b, &binary);
     }
+    // Other suffixes are shared or unknown: each reader that claims them is asked whether it
+    // can read the bytes, and failing that every reader is, so every check whose signature the
+    // bytes carry runs whatever the name says. The OBJ reader claims anything with its
+    // keywords, so its check runs after every other.
+    QString problem;
     if (b.startsWithNoCase("ply"))
         problem = plyProblem(b);
     else if (b.startsWithNoCase("Kaydara FBX Binary"))

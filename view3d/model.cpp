@@ -109,10 +109,6 @@ private:
     bool m_running = false;
 };
 
-} // namespace
-
-namespace {
-
 // A picture of a model as a texture of the current context.
 Texture *makeTexture(const SceneConverter::TextureData &data)
 {
@@ -196,18 +192,12 @@ void Model::Content::import(const QString &path, QOpenGLContext *context,
     try {
         QOpenGLFunctions *functions = context ? context->functions() : nullptr;
         Uploader uploader(this, functions, program);
-        const QFileInfo file(path);
-        SceneConverter converter(file.absoluteDir());
-        if (!converter.convertBinaryStlFile(file.absoluteFilePath(), uploader)) {
-            if (!SceneConverter::readFile(importer, QDir(path).absolutePath())) {
-                qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
-                return;
-            }
-            // Owning the scene lets the converter free each source mesh once it is converted,
-            // and meshes are written straight into mapped GPU buffers: a large model is never
-            // held as a CPU copy beside the imported scene and the GPU copy.
-            std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
-            converter.convert(scene.get(), true, uploader);
+        // Meshes are written straight into mapped GPU buffers: a large model is never held as
+        // a CPU copy beside the imported scene and the GPU copy.
+        SceneConverter converter(QFileInfo(path).absoluteDir());
+        if (!converter.convertFile(path, importer, uploader)) {
+            qDebug().noquote() << "ERROR::ASSIMP::" << importer.GetErrorString();
+            return;
         }
         directory.cdUp();
         boundsValid = converter.boundsValid();

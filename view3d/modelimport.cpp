@@ -5,7 +5,6 @@
 
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
-#include <assimp/scene.h>
 
 #include <algorithm>
 #include <new>
@@ -77,19 +76,13 @@ std::shared_ptr<ModelData> importModelData(const QString &path, QString *error)
         const auto meshSink = [&meshes](SceneConverter::MeshData &&mesh) {
             meshes->push_back(std::move(mesh));
         };
-        if (!converter.convertBinaryStlFile(info.absoluteFilePath(), textureSink, meshSink)) {
-            Assimp::Importer importer;
-            importer.SetIOHandler(new RecordingIOSystem(info.absoluteFilePath(), &sources));
-            if (!SceneConverter::readFile(importer, info.absoluteFilePath())) {
-                *error = QString::fromUtf8(importer.GetErrorString());
-                if (error->isEmpty())
-                    *error = QStringLiteral("the file holds nothing that can be drawn");
-                return nullptr;
-            }
-            // Owning the scene lets the converter free each source mesh once converted, so a
-            // large model is not held twice.
-            std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
-            converter.convert(scene.get(), true, textureSink, meshSink);
+        Assimp::Importer importer;
+        importer.SetIOHandler(new RecordingIOSystem(info.absoluteFilePath(), &sources));
+        if (!converter.convertFile(info.absoluteFilePath(), importer, textureSink, meshSink)) {
+            *error = QString::fromUtf8(importer.GetErrorString());
+            if (error->isEmpty())
+                *error = QStringLiteral("the file holds nothing that can be drawn");
+            return nullptr;
         }
         data->meshes.reserve(meshes->size());
         for (const SceneConverter::MeshData &mesh : *meshes) {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -446,6 +447,27 @@ bool SceneConverter::convertBinaryStlFile(const QString &path, const TextureSink
 {
     VectorTarget target(textureSink, meshSink);
     return convertBinaryStlFile(path, target);
+}
+
+bool SceneConverter::convertFile(const QString &path, Assimp::Importer &importer, Target &target)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (convertBinaryStlFile(absolute, target))
+        return true;
+    if (!readFile(importer, absolute))
+        return false;
+    // Owning the scene lets the conversion free each source mesh once converted: a large
+    // model is not held as the imported scene and the converted copy at once.
+    std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+    convert(scene.get(), true, target);
+    return true;
+}
+
+bool SceneConverter::convertFile(const QString &path, Assimp::Importer &importer,
+                                 const TextureSink &textureSink, const MeshSink &meshSink)
+{
+    VectorTarget target(textureSink, meshSink);
+    return convertFile(path, importer, target);
 }
 
 void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,

@@ -104,6 +104,12 @@ public:
     bool convertBinaryStlFile(const QString &path, Target &target);
     bool convertBinaryStlFile(const QString &path, const TextureSink &textureSink,
                               const MeshSink &meshSink);
+    // A model file converted whole: a binary STL straight from its bytes, any other file
+    // imported by importer (readFile) and converted, each source mesh freed once converted.
+    // False when the importer gives nothing usable; its GetErrorString() then says why.
+    bool convertFile(const QString &path, Assimp::Importer &importer, Target &target);
+    bool convertFile(const QString &path, Assimp::Importer &importer,
+                     const TextureSink &textureSink, const MeshSink &meshSink);
 
     bool boundsValid() const { return m_boundsValid; }
     QVector3D boundsMin() const { return m_boundsMin; }
