@@ -271,6 +271,17 @@ void TestCreatorUndo::everyEditUndoesAndRedoes()
     QVERIFY(placePicture(QSize(200, 800), "tall.png", Qt::blue));
     QVERIFY(tookOneStep());
 
+    // A box added, then removed through its menu.
+    const QList<QPlainTextEdit *> kept =
+        componentsOf<QPlainTextEdit>(page, PageObjects::DesignText);
+    actionButton(w, QStringLiteral("添加文字"))->click();
+    QVERIFY(tookOneStep());
+    for (QPlainTextEdit *edit : componentsOf<QPlainTextEdit>(page, PageObjects::DesignText))
+        if (!kept.contains(edit))
+            chooseInMenu(edit, QStringLiteral("删除文字框"));
+    QVERIFY(tookOneStep());
+    QCOMPARE(componentsOf<QPlainTextEdit>(page, PageObjects::DesignText).size(), kept.size());
+
     // A model page: the model, its rotation axis, a zoom step, another model.
     const QString cube = m_files->filePath("cube.obj");
     const QString other = m_files->filePath("other.obj");
