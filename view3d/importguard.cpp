@@ -505,11 +505,32 @@ QString mtlFileProblem(const QString &path)
     return mtlProblem({text.constData(), size_t(text.size())});
 }
 
+// Whether the OBJ reader could be handed these bytes: by name, or by its signature test, which
+// looks for its keywords in the first 200 bytes with NUL bytes dropped and case folded. This
+// answers yes wherever that test does (it also ignores where in a line a keyword stands), so a
+// large binary file whose data happen to read "mtllib" further on is not scanned for nothing.
+bool objReaderMayRead(Bytes b, const QString &kind)
+{
+    if (kind == QLatin1String("obj"))
+        return true;
+    QByteArray head;
+    for (size_t i = 0; i < std::min<size_t>(b.size, 200); ++i)
+        if (b.data[i] != '\0')
+            head.append(b.data[i]);
+    head = head.toLower();
+    for (const char *token : {"mtllib", "usemtl", "v ", "vt ", "vn ", "o ", "g ", "s ", "f "})
+        if (head.contains(token))
+            return true;
+    return false;
+}
+
 // Material libraries: each must be a regular file and sound. When one cannot be opened the
 // reader falls back to the model's own name with "mtl" for its last three letters; for an
 // import from memory that name is the model's bytes themselves.
-QString objProblem(Bytes b, const QDir &directory, const QString &modelPath)
+QString objProblem(Bytes b, const QString &kind, const QDir &directory, const QString &modelPath)
 {
+    if (!objReaderMayRead(b, kind))
+        return {};
     static const char keyword[] = "mtllib";
     const size_t n = sizeof keyword - 1;
     const char *p = b.data;
@@ -571,7 +592,7 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
     // Other suffixes are shared or unknown: each reader that claims them is asked whether it
     // can read the bytes, and failing that every reader is, so every check whose signature the
     // bytes carry runs whatever the name says. The OBJ reader claims anything with its
-    // keywords, so its check runs after every other.
+    // keywords near the start, so its check runs after every other.
     QString problem;
     if (b.startsWithNoCase("ply"))
         problem = plyProblem(b);
@@ -581,13 +602,13 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
         problem = glbProblem(b, directory);
     if (b.startsWithNoCase("ply") || b.startsWithNoCase("Kaydara FBX Binary") ||
         b.startsWithNoCase("glTF"))
-        return problem.isEmpty() ? objProblem(b, directory, modelPath) : problem;
+        return problem.isEmpty() ? objProblem(b, kind, directory, modelPath) : problem;
     bool binaryStl = false;
     problem = stlProblem(b, &binaryStl);
     if (!problem.isEmpty())
         return problem;
     if (binaryStl)
-        return objProblem(b, directory, modelPath);
+        return objProblem(b, kind, directory, modelPath);
     if (kind == QLatin1String("off") || b.startsWithNoCase("off") || b.startsWithNoCase("coff") ||
         b.startsWithNoCase("noff"))
         problem = offProblem(b);
@@ -598,7 +619,7 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
         (kind == QLatin1String("gltf") || (firstChar < b.size && b.data[firstChar] == '{')))
         problem = jsonProblem(b, directory);
     if (problem.isEmpty())
-        problem = objProblem(b, directory, modelPath);
+        problem = objProblem(b, kind, directory, modelPath);
     return problem;
 }
 

@@ -270,6 +270,16 @@ void TestImportGuard::refusesHostileFiles_data()
     // the header's text as lines of its own.
     QTest::newRow("binary STL named OBJ, its header naming a pipe")
         << "stl-bytes.obj" << binaryStlWithHeader("\nmtllib pipe.mtl\n") << Unguarded::Hangs;
+    // Under a name no reader claims, the OBJ reader takes bytes with its keywords near the
+    // start; so it does a GLB that neither glTF reader accepts.
+    const QByteArray objLines("\nmtllib pipe.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    QTest::newRow("OBJ under an unknown suffix, naming a pipe")
+        << "pipe.model" << objLines << Unguarded::Hangs;
+    QTest::newRow("GLB of version 3 holding OBJ lines that name a pipe")
+        << "version3.glb"
+        << QByteArray("glTF") + le32(3) + le32(uint32_t(20 + objLines.size())) +
+               le32(uint32_t(objLines.size())) + QByteArray("JSON") + objLines
+        << Unguarded::Hangs;
 }
 
 void TestImportGuard::refusesHostileFiles()
@@ -424,6 +434,11 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
                buffer.open(QIODevice::WriteOnly);
                picture.save(&buffer, "PNG");
                return fixtures::writeGlb(p, g, png);
+           });
+    // Past the bytes the OBJ reader looks at, a GLB's data may read as anything.
+    QTest::newRow("GLB whose data name a pipe")
+        << "data.glb" << generated("data.glb", [&](const QString &p) {
+               return fixtures::writeGlb(p, g, QByteArray("\nmtllib ../pipe.mtl\n"));
            });
 }
 
