@@ -35,6 +35,12 @@ public:
 
     Vertex *vertexStorage(size_t count);
     uint32_t *indexStorage(size_t count);
+    // Only the first count of the indices written are the mesh's.
+    void trimIndices(size_t count)
+    {
+        if (count < size_t(m_indexCount))
+            m_indexCount = int(count);
+    }
     // Instead of storage: a software renderer takes converted data that lives elsewhere as the
     // buffers' storage itself, with no copy; keeper keeps it alive as long as the buffers.
     // False, with nothing changed, where the renderer cannot (the caller then copies).

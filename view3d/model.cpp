@@ -147,6 +147,7 @@ public:
         return m_mesh->vertexStorage(count);
     }
     uint32_t *indexStorage(size_t count) override { return m_mesh->indexStorage(count); }
+    void trimIndices(size_t count) override { m_mesh->trimIndices(count); }
     void finishMesh(const QMatrix4x4 &transform, std::vector<int> ids) override
     {
         std::vector<Texture *> textures;

@@ -182,6 +182,7 @@ public:
         m_mesh.indices.resize(count);
         return m_mesh.indices.data();
     }
+    void trimIndices(size_t count) override { m_mesh.indices.resize(count); }
     void finishMesh(const QMatrix4x4 &transform, std::vector<int> textures) override
     {
         m_mesh.transform = transform;
@@ -572,12 +573,15 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
                 return false;
         return true;
     };
+    // The room is sized from the face records alone, without following them to their indices
+    // (that pass cost as much as writing). Faces found unusable while writing are left out and
+    // the rest closed up; they are rare, since validation refuses such files.
     // Counted and written in the same halves as the vertices, each half at its own offset.
     size_t counts[2] = {0, 0};
     runSplit(faceCount, [&](size_t begin, size_t end, int part) {
         size_t n = 0;
         for (size_t f = begin; f < end; ++f)
-            if (usable(faces[f]))
+            if (faces[f].mNumIndices >= 3 && faces[f].mIndices)
                 n += 3 * size_t(faces[f].mNumIndices - 2);
         counts[part] = n;
     });
@@ -585,10 +589,11 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
     uint32_t *indices = target.indexStorage(indexCount);
     if (!indices)
         indexCount = 0;
-    const size_t written = indexCount;
+    size_t kept[2] = {0, 0};
     if (indices)
         runSplit(faceCount, [&](size_t begin, size_t end, int part) {
-            uint32_t *out = indices + (part == 0 ? 0 : counts[0]);
+            uint32_t *const start = indices + (part == 0 ? 0 : counts[0]);
+            uint32_t *out = start;
             for (size_t f = begin; f < end; ++f) {
                 const aiFace &face = faces[f];
                 if (!usable(face))
@@ -600,7 +605,15 @@ void SceneConverter::convertMesh(aiScene *scene, unsigned int meshIndex,
                     *out++ = face.mIndices[k + 1];
                 }
             }
+            kept[part] = size_t(out - start);
         });
+    if (indices && kept[0] + kept[1] < indexCount) {
+        if (kept[1] > 0)
+            std::memmove(indices + kept[0], indices + counts[0], kept[1] * sizeof(uint32_t));
+        indexCount = kept[0] + kept[1];
+        target.trimIndices(indexCount);
+    }
+    const size_t written = indexCount;
     if (!normals && vertices)
         generateNormals(vertices, count, indices, written);
 

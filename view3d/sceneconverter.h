@@ -62,6 +62,9 @@ public:
         // generation read back) until finishMesh; null means no room (the mesh stays empty).
         virtual Vertex *vertexStorage(size_t count) = 0;
         virtual uint32_t *indexStorage(size_t count) = 0;
+        // Fewer indices were written than there was room for: the mesh has only the first
+        // count (the rest of the room holds nothing to be drawn).
+        virtual void trimIndices(size_t count) = 0;
         // The mesh is complete: textures are ids given to addTexture, in load order.
         virtual void finishMesh(const QMatrix4x4 &transform, std::vector<int> textures) = 0;
         // A new picture, before the first mesh that uses it; ids count from 0.
