@@ -146,6 +146,8 @@ private slots:
     void refusesPipesAsModels();
     void acceptsAndImportsValidFiles_data();
     void acceptsAndImportsValidFiles();
+    void objKeywordsCountOnlyNearTheStart_data();
+    void objKeywordsCountOnlyNearTheStart();
 
 private:
     QString hostilePath(const QString &name, const QByteArray &bytes);
@@ -459,6 +461,54 @@ void TestImportGuard::acceptsAndImportsValidFiles()
     const aiScene *scene = SceneConverter::readFile(importer, path);
     QVERIFY2(scene, importer.GetErrorString());
     QVERIFY(scene->mNumMeshes > 0);
+}
+
+// Bytes under a name the OBJ reader does not claim reach it only when its keywords stand in
+// their first 200 bytes; the guard skips its material-library scan otherwise. Each row checks
+// the guard's answer for a library in a pipe against what the real import does with a
+// harmless library name of the same length.
+void TestImportGuard::objKeywordsCountOnlyNearTheStart_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("keywordsAt");
+    QTest::addColumn<bool>("objReads");
+    // Neither glTF reader takes a version 3 GLB; the lengths in its header are sound.
+    const QByteArray glbHeader = QByteArray("glTF") + le32(3) + le32(0) + le32(0) + "JSON";
+    QTest::newRow("unknown suffix, keywords at byte 150") << "model" << QByteArray() << 150 << true;
+    QTest::newRow("unknown suffix, keywords at byte 196")
+        << "model" << QByteArray() << 196 << false;
+    QTest::newRow("GLB, keywords at byte 150") << "glb" << glbHeader << 150 << true;
+    QTest::newRow("GLB, keywords at byte 196") << "glb" << glbHeader << 196 << false;
+    QTest::newRow("named OBJ, keywords at byte 5000") << "obj" << QByteArray() << 5000 << true;
+}
+
+void TestImportGuard::objKeywordsCountOnlyNearTheStart()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, header);
+    QFETCH(int, keywordsAt);
+    QFETCH(bool, objReads);
+    auto bytes = [&](const QByteArray &library) {
+        // A comment line up to the keywords; "mtllib" is the first of them.
+        QByteArray b = header + '#';
+        b.append(QByteArray(keywordsAt - 1 - b.size(), 'x'));
+        b += "\nmtllib " + library + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+        if (!header.isEmpty()) {
+            b.replace(8, 4, le32(uint32_t(b.size())));
+            b.replace(12, 4, le32(uint32_t(b.size() - 20)));
+        }
+        return b;
+    };
+    const QString hostile = hostilePath(QStringLiteral("near-start-pipe.") + suffix,
+                                        bytes(QByteArrayLiteral("pipe.mtl")));
+    const QString harmless = hostilePath(QStringLiteral("near-start-none.") + suffix,
+                                         bytes(QByteArrayLiteral("none.mtl")));
+    QVERIFY(!hostile.isEmpty() && !harmless.isEmpty());
+    QCOMPARE(!modelFileProblem(hostile).isEmpty(), objReads);
+    QCOMPARE(modelFileProblem(harmless), QString());
+    Assimp::Importer importer;
+    QCOMPARE(SceneConverter::readFile(importer, harmless) != nullptr, objReads);
 }
 
 // The child of unguardedImportMisbehaves: imports without the guard in a limited address
