@@ -373,18 +373,22 @@ void PresentationPages::onModelLoaded(const QString &path, std::shared_ptr<const
     if (!m_modelView || !m_scheme)
         return;
     QList<int> failed;
+    // The shown page's model may be ready before setSceneModel returns, and whoever hears of
+    // it may close the show.
+    QPointer<PresentationPages> alive(this);
     for (int i = 0; i < m_models.size(); ++i) {
-        const ModelSlot &slot = m_models[i];
+        const ModelSlot slot = m_models[i];
         if (slot.scene < 0 || slot.path != path)
             continue;
         if (data)
             m_modelView->setSceneModel(slot.scene, data, path, slot.eye, slot.rotateAroundY);
         else
             failed.append(i);
+        if (!alive || !m_modelView)
+            return;
     }
     if (!data)
         qWarning().noquote() << "Model" << path << "cannot be shown:" << error;
-    QPointer<PresentationPages> alive(this);
     for (int i : qAsConst(failed)) {
         if (!alive || !m_modelView || i >= m_models.size())
             return;

@@ -644,6 +644,13 @@ void ZorbWidget::setSceneModel(int scene, std::shared_ptr<const ModelData> data,
     upload.eye = eye;
     upload.rotateAroundY = rotateAroundY;
     m_uploads.emplace(scene, std::move(upload));
+    // The shown scene's model goes up at once (its first slice; the rest between paints): the
+    // paint already queued would otherwise spend a whole frame drawing the loading notice once
+    // more over a model that is there.
+    if (scene == m_currentScene && !m_uploadScheduled) {
+        uploadSlice();
+        return;
+    }
     scheduleUpload();
 }
 

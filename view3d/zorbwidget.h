@@ -53,9 +53,10 @@ public:
     void showScene(int scene);
     int currentScene() const { return m_currentScene; }
     // Gives a scene a model converted elsewhere (off the GUI thread, or from the model cache).
-    // It is uploaded a slice at a time between frames, the shown scene's first, and then
-    // turns like a model given to loadModel; modelReady tells when it is there. Null data
-    // (a failed import) leaves the scene without a model and reports it ready at once.
+    // It is uploaded a slice at a time between frames, the shown scene's first (its first
+    // slice before this returns), and then turns like a model given to loadModel; modelReady
+    // tells when it is there, possibly before this returns. Null data (a failed import) leaves
+    // the scene without a model and reports it ready at once.
     void setSceneModel(int scene, std::shared_ptr<const ModelData> data, const QString &path,
                        const QVector3D &eye, bool rotateAroundY);
     // Shows the loading notice over a scene until its model is there (or this is undone).
