@@ -70,12 +70,60 @@ void PresentationPages::markReady(int index)
     if (index < 0 || index >= m_ready.size() || m_ready[index])
         return;
     m_ready[index] = true;
+    const bool shown = index == currentIndex();
     emit pageReady(index);
+    // The shown page has what it waited for: the other pages' models may load once it has
+    // been drawn (a zero timer runs after the paint its model asked for).
+    if (shown)
+        QTimer::singleShot(0, this, [this] { requestModels(currentIndex()); });
 }
 
-QWidget *PresentationPages::designPage(int index) const
+QWidget *PresentationPages::designPage(int index)
+{
+    completePage(index);
+    return innerOf(index);
+}
+
+QWidget *PresentationPages::innerOf(int index) const
 {
     return findDirectChild<QWidget>(m_stack->widget(index), PageObjects::DesignPage);
+}
+
+void PresentationPages::completePage(int index)
+{
+    if (index < 0 || index >= m_complete.size() || m_complete[index] || !m_scheme)
+        return;
+    QWidget *inner = innerOf(index);
+    if (!inner || !RenderPageUserData::of(inner))
+        return;
+    m_complete[index] = true;
+    const RenderPage &page = *m_scheme->page(index);
+    const double s = pageScale(m_pageSize, m_scheme->canvas()->size);
+    addControlButtons(inner, s);
+    addTexts(inner, page, s);
+    addNotice(inner);
+    addMainMedium(inner, page, s);
+}
+
+void PresentationPages::scheduleCompletion()
+{
+    if (m_completionScheduled)
+        return;
+    m_completionScheduled = true;
+    // A zero timer runs after the events already queued (paints, input, models that arrived),
+    // so the shown page keeps answering while the others are built one at a time.
+    QTimer::singleShot(0, this, [this] {
+        m_completionScheduled = false;
+        const int pages = m_complete.size();
+        for (int k = 0; k < pages; ++k) {
+            m_nextToComplete = (m_nextToComplete + 1) % pages;
+            if (!m_complete[m_nextToComplete]) {
+                completePage(m_nextToComplete);
+                scheduleCompletion();
+                return;
+            }
+        }
+    });
 }
 
 void PresentationPages::build(const QSize &pageSize, int startPage)
@@ -98,13 +146,21 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
             m_models[start].requested = true;
         }
     }
+    m_complete = QVector<bool>(pages, false);
+    m_rounding = ScaleRounding::Truncate;
     QVector<bool> readyAtOnce(pages, false);
     for (int i = 0; i < pages; ++i) {
-        buildPage(i);
+        buildShell(i);
         readyAtOnce[i] = m_models[i].scene < 0 || m_models[i].path.isEmpty();
         if (readyAtOnce[i])
             m_ready[i] = true;
     }
+    // Only the start page gets its components now: a page holds a button for every page, so
+    // building them all took time that grew with the square of the page count. The others
+    // follow between events, the next pages first, or at once when asked for.
+    completePage(start);
+    m_nextToComplete = start;
+    scheduleCompletion();
     m_stack->setCurrentIndex(start);
     if (m_modelView) {
         attachModelView(start);
@@ -130,6 +186,7 @@ void PresentationPages::clear()
     delete m_modelView;
     m_models.clear();
     m_ready.clear();
+    m_complete.clear();
     while (m_stack->count() > 0) {
         QWidget *page = m_stack->widget(0);
         m_stack->removeWidget(page);
@@ -146,11 +203,10 @@ void PresentationPages::stopMedia()
     m_videoHost->stop();
 }
 
-void PresentationPages::buildPage(int index)
+void PresentationPages::buildShell(int index)
 {
     RenderPage *page = m_scheme->page(index);
     const SchemeCanvas *canvas = m_scheme->canvas();
-    const double s = pageScale(m_pageSize, canvas->size);
 
     auto *container = new QWidget;
     auto *layout = new QVBoxLayout(container);
@@ -185,11 +241,9 @@ void PresentationPages::buildPage(int index)
     inner->resize(m_pageSize);
 
     PageFactory::applyBackground(modelPage ? m_modelView.data() : inner, *page, *canvas);
-
-    addControlButtons(inner, s);
-    addTexts(inner, *page, s);
-    addNotice(inner);
-    addMainMedium(inner, *page, s);
+    // What each model needs is known from the start, so that every page's model loads.
+    if (modelPage && !page->media.isEmpty())
+        requestModel(index, *page);
 }
 
 void PresentationPages::addControlButtons(QWidget *inner, double s)
@@ -201,7 +255,7 @@ void PresentationPages::addControlButtons(QWidget *inner, double s)
         if (!target->button.visible)
             continue;
         QPushButton *button = factory.createControlButton(target->button, inner);
-        button->setGeometry(scaleCanvasRect(target->button.geometry, s, ScaleRounding::Truncate));
+        button->setGeometry(scaleCanvasRect(target->button.geometry, s, m_rounding));
         button->setFont(scaleCanvasFont(target->button.font, s));
         new ControlButtonUserData(button, k, target->id);
         connect(button, &QPushButton::clicked, this, &PresentationPages::onControlButtonCliked);
@@ -215,7 +269,7 @@ void PresentationPages::addTexts(QWidget *inner, const RenderPage &page, double 
     for (const PageText &text : page.texts) {
         QPlainTextEdit *edit =
             PageFactory::createTextBox(text, scaleCanvasFont(text.font, s), true, inner);
-        edit->setGeometry(scaleCanvasRect(text.geometry, s, ScaleRounding::Truncate));
+        edit->setGeometry(scaleCanvasRect(text.geometry, s, m_rounding));
         edit->show();
         edit->lower();
         data->texts.append({edit, text.geometry, text.font});
@@ -247,17 +301,15 @@ void PresentationPages::addMainMedium(QWidget *inner, const RenderPage &page, do
     if (page.kind == RenderPageKind::ImageText) {
         QLabel *picture = PageFactory::pictureLabel(inner);
         data->media.append({picture, media.geometry});
-        picture->setGeometry(scaleCanvasRect(media.geometry, s, ScaleRounding::Truncate));
+        picture->setGeometry(scaleCanvasRect(media.geometry, s, m_rounding));
         if (!media.pixmap.isNull())
             picture->setPixmap(media.pixmap);
         picture->lower();
     } else if (page.kind == RenderPageKind::Video) {
         QLabel *marker = PageFactory::videoMarker(inner);
         data->media.append({marker, media.geometry});
-        marker->setGeometry(scaleCanvasRect(media.geometry, s, ScaleRounding::Truncate));
+        marker->setGeometry(scaleCanvasRect(media.geometry, s, m_rounding));
         marker->lower();
-    } else if (page.kind == RenderPageKind::Model) {
-        requestModel(m_stack->indexOf(inner->parentWidget()), page);
     }
 }
 
@@ -281,15 +333,22 @@ void PresentationPages::requestModel(int index, const RenderPage &page)
     m_modelView->setSceneLoading(slot.scene, true);
 }
 
-// The start page's model first, then the pages after it in order, as a presenter goes on.
+// The shown page's model first; once that page is ready, the others, the pages after it in
+// order, as a presenter goes on.
 void PresentationPages::requestModels(int startPage)
 {
     if (!ensureModelViewReady())
         return;
     const int pages = m_models.size();
+    // While the shown page waits for its model, that import, its upload and its first frame
+    // have the machine to themselves: other imports would take the cores they need.
+    const int shown = currentIndex();
+    const bool waiting = shown >= 0 && shown < pages && m_models[shown].scene >= 0 &&
+                         !m_models[shown].path.isEmpty() && !isPageReady(shown);
     for (int k = 0; k < pages; ++k) {
-        ModelSlot &slot = m_models[(startPage + k) % pages];
-        if (slot.scene < 0 || slot.path.isEmpty() || slot.requested)
+        const int index = (startPage + k) % pages;
+        ModelSlot &slot = m_models[index];
+        if (slot.scene < 0 || slot.path.isEmpty() || slot.requested || (waiting && index != shown))
             continue;
         slot.requested = true;
         m_loader->request(slot.path, k);
@@ -423,8 +482,10 @@ void PresentationPages::relayout(const QSize &size)
     if (!m_scheme)
         return;
     const double s = pageScale(size, m_scheme->canvas()->size);
+    // Pages whose components come later get them at this size, placed the same way.
+    m_rounding = ScaleRounding::Up;
     for (int i = 0; i < m_stack->count(); ++i) {
-        QWidget *inner = designPage(i);
+        QWidget *inner = innerOf(i);
         if (!inner)
             continue;
         inner->setMinimumSize(size);

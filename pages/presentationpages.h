@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/canvasgeometry.h"
 #include "pages/hoverpicturecache.h"
 #include "view3d/zorbwidget.h"
 
@@ -7,8 +8,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <QVector>
 #include <QVector3D>
+#include <QVector>
 
 #include <memory>
 
@@ -63,15 +64,16 @@ public:
     // Whether the page shows everything it will show: its model drawn, or its model's
     // failure told. Pages without a model are ready once built.
     bool isPageReady(int index) const;
-    // The "designPage" widget of a stacked entry, or null.
-    QWidget *designPage(int index) const;
+    // The "designPage" widget of a stacked entry with all its components, or null.
+    QWidget *designPage(int index);
 
 signals:
     // A page is about to be left for another.
     void leavingPage(int index);
     // A page became the shown one (its video, if any, has been started).
     void pageShown(int index);
-    // Every page has been built and the start page is shown.
+    // Every page exists and the start page is shown with all its components; the other
+    // pages' components follow between events (designPage() builds a page's at once).
     void built();
     // The page became ready (see isPageReady); pages ready when built emit it from build().
     void pageReady(int index);
@@ -85,7 +87,12 @@ private slots:
     void onModelReady(int scene, bool hasModel);
 
 private:
-    void buildPage(int index);
+    // A page's entry, its background and what its model needs; completePage adds the
+    // components (control buttons, texts, notice, picture or video marker).
+    void buildShell(int index);
+    void completePage(int index);
+    void scheduleCompletion();
+    QWidget *innerOf(int index) const;
     void addControlButtons(QWidget *designPage, double scale);
     void addTexts(QWidget *designPage, const RenderPage &page, double scale);
     void addNotice(QWidget *designPage);
@@ -116,6 +123,11 @@ private:
     };
     QVector<ModelSlot> m_models;
     QVector<bool> m_ready;
+    QVector<bool> m_complete; // by page index: components built
+    int m_nextToComplete = 0;
+    // Placement of components: truncated when built, rounded up once placed again.
+    ScaleRounding m_rounding = ScaleRounding::Truncate;
+    bool m_completionScheduled = false;
     bool m_glChecked = false;
     bool m_retryPending = false;
 };

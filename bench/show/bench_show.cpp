@@ -212,6 +212,9 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         player.start(QCoreApplication::applicationFilePath(), {"--play", project});
+        // The child reports on its standard error: waiting on that channel wakes at each
+        // report, where waiting on the output would only time out and round every time up.
+        player.setReadChannel(QProcess::StandardError);
         QByteArray err;
         qint64 shown = -1, ready = -1, all = -1;
         while (player.state() != QProcess::NotRunning || player.bytesAvailable()) {

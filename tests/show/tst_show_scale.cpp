@@ -1,6 +1,9 @@
 // The player with many model pages: the start page comes first, models load off the GUI
 // thread into one shared view, and every page keeps its own camera.
+#include "pages/canvasgeometry.h"
+#include "pages/pageobjects.h"
 #include "pages/presentationpages.h"
+#include "pages/renderpageuserdata.h"
 #include "scheme/appearscheme.h"
 #include "show/mainwindow.h"
 #include "showfixture.h"
@@ -9,6 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -96,6 +101,29 @@ QString makeOneModelProject(const QString &folder, const QString &model)
     return scheme.save() ? file : QString();
 }
 
+// Pages of pictures, each with a control button and a text box, so that every page holds a
+// button for every page.
+QString makeManyPictureProject(const QString &folder, int pages)
+{
+    const QString file = folder + QStringLiteral("/pictures.lmra");
+    AppearScheme scheme(file);
+    scheme.ensureFolder();
+    scheme.setCanvasSize(1920, 1080, 16, 9);
+    for (int i = 0; i < pages; ++i) {
+        RenderPage *page =
+            scheme.createPage(RenderPageKind::ImageText, QStringLiteral("page%1").arg(i));
+        showtest::addButton(scheme, page, QRect(37 + 131 * i, 901, 127, 61), QString::number(i));
+        PageText text;
+        text.geometry = QRect(103 + 7 * i, 77 + 11 * i, 333, 97);
+        text.color = Qt::white;
+        text.font.setPointSizeF(21);
+        text.text = QStringLiteral("text %1").arg(i);
+        if (!scheme.addText(page, text))
+            return QString();
+    }
+    return scheme.save() ? file : QString();
+}
+
 bool differs(const QColor &a, const QColor &b)
 {
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 30;
@@ -114,6 +142,8 @@ private slots:
     void cameraStaysWithItsPage();
     void windowAnswersWhileModelsLoad_data();
     void windowAnswersWhileModelsLoad();
+    void shownModelLoadsAlone();
+    void laterPagesPlacedAsTheFirst();
 
 private:
     QTemporaryDir m_dir;
@@ -307,5 +337,97 @@ void TestShowScale::windowAnswersWhileModelsLoad()
 }
 
 QTEST_MAIN(TestShowScale)
+
+// The shown page's model comes before any other: with a slow start model and quick models
+// elsewhere, none of the others is there when the start page is.
+void TestShowScale::shownModelLoadsAlone()
+{
+    const QString folder = m_dir.path() + QStringLiteral("/alone");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/alone.lmra");
+    {
+        AppearScheme scheme(file);
+        scheme.ensureFolder();
+        const QString dir = scheme.projectDir();
+        scheme.setCanvasSize(1920, 1080, 16, 9);
+        QVERIFY(writeGridObj(dir + QStringLiteral("/slow.obj"), 300));
+        RenderPage *start = scheme.createPage(RenderPageKind::Model, QStringLiteral("slow"));
+        scheme.setModel(start, QRect(0, 0, 1920, 1080), dir + QStringLiteral("/slow.obj"));
+        for (int i = 1; i <= 3; ++i) {
+            const QString name = QStringLiteral("quick%1").arg(i);
+            QVERIFY(writeGlobeModel(dir, name, 8 + i, 16));
+            RenderPage *page = scheme.createPage(RenderPageKind::Model, name);
+            scheme.setModel(page, QRect(0, 0, 1920, 1080), dir + "/" + name + ".obj");
+        }
+        QVERIFY(scheme.save());
+    }
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", file});
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    PresentationPages *pages = w.pages();
+    QCOMPARE(pages->currentIndex(), 0);
+    int othersReadyFirst = -1;
+    connect(pages, &PresentationPages::pageReady, this, [&](int index) {
+        if (index != 0)
+            return;
+        othersReadyFirst = 0;
+        for (int i = 1; i < pages->count(); ++i)
+            othersReadyFirst += pages->isPageReady(i) ? 1 : 0;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(pages->isPageReady(0), 60000);
+    QCOMPARE(othersReadyFirst, 0);
+    for (int i = 1; i < pages->count(); ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(pages->isPageReady(i), 60000);
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+// Only the start page gets its components with the show; the others get theirs between
+// events, or at once when asked for. A page that gets them after the window changed size is
+// placed as one that had them before.
+void TestShowScale::laterPagesPlacedAsTheFirst()
+{
+    const int count = 12;
+    const QString folder = m_dir.path() + QStringLiteral("/later");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = makeManyPictureProject(folder, count);
+    QVERIFY(!file.isEmpty());
+    MainWindow w({"show", "x", file});
+    PresentationPages *pages = w.pages();
+    // A page size that scales the canvas by a fraction, set before the other pages are done.
+    const QSize size(1000, 563);
+    // Control buttons anywhere on the stack, built or not through designPage().
+    auto controlButtons = [pages] {
+        return pages->stack()
+            ->findChildren<QPushButton *>(QLatin1String(PageObjects::DesignButton))
+            .size();
+    };
+    bool relaidBeforeDone = false;
+    connect(&w, &MainWindow::pagesBuilt, this, [&] {
+        relaidBeforeDone = controlButtons() < count * count;
+        pages->relayout(size);
+    });
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    QVERIFY(relaidBeforeDone);
+    QTRY_COMPARE(controlButtons(), count * count);
+    QCOMPARE(pages->stack()->findChildren<QPlainTextEdit *>().size(), count);
+
+    // The window may have placed the pages again since, at its own size.
+    const double s = pageScale(pages->pageSize(), w.scheme()->canvas()->size);
+    for (int i = 0; i < count; ++i) {
+        const RenderPageUserData *data = RenderPageUserData::of(pages->designPage(i));
+        QVERIFY(data);
+        QCOMPARE(data->buttons.size(), count);
+        for (const auto &entry : data->buttons) {
+            QCOMPARE(entry.button->geometry(),
+                     scaleCanvasRect(entry.target->button.geometry, s, ScaleRounding::Up));
+            QCOMPARE(entry.button->font(), scaleCanvasFont(entry.target->button.font, s));
+        }
+        QCOMPARE(data->texts.size(), 1);
+        QCOMPARE(data->texts.first().edit->geometry(),
+                 scaleCanvasRect(data->texts.first().geometry, s, ScaleRounding::Up));
+    }
+}
 
 #include "tst_show_scale.moc"
