@@ -13,10 +13,15 @@ DubbingPlayer::~DubbingPlayer()
     release();
 }
 
-void DubbingPlayer::play(const QString &path)
+void DubbingPlayer::prepare()
 {
     if (!m_player)
         m_player = new QMediaPlayer(this);
+}
+
+void DubbingPlayer::play(const QString &path)
+{
+    prepare();
     if (path.isEmpty() || !hasDefaultAudioOutput()) {
         m_player->stop();
         return;

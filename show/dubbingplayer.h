@@ -16,13 +16,15 @@ public:
     // Loops the file at path. An empty path (a stored name that would lead outside the
     // project folder) or a machine without an audio output stops instead.
     void play(const QString &path);
+    // Makes the media player ahead of the first play, at a moment when nothing waits.
+    void prepare();
     void stop();
     // Ctrl+P: pauses a playing dubbing, resumes a paused one.
     void pauseOrResume();
     // Stops and lets go of the media player (closing a project).
     void release();
 
-    // The media player while a dubbing has been played since the last release, or null.
+    // The media player once prepared or played since the last release, or null.
     QMediaPlayer *mediaPlayer() const { return m_player; }
 
 private:

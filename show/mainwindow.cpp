@@ -115,6 +115,14 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : Frameles
     central->setFocus();
 
     if (m_scheme) {
+        // The media player takes tens of milliseconds to make: better while the window waits
+        // to build the pages than when the start page's voice-over begins.
+        for (int i = 0; i < m_scheme->pageCount(); ++i) {
+            if (m_scheme->page(i)->hasDubbing) {
+                QTimer::singleShot(0, m_dubbing, &DubbingPlayer::prepare);
+                break;
+            }
+        }
         QTimer::singleShot(100, this, [this] {
             buildPages();
             activateWindow();
