@@ -8,15 +8,20 @@
 #include "creator/mainwindow.h"
 #include "creator/masterlistview.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <QtTest>
+
+#include <functional>
 
 namespace designfixture {
 
@@ -82,6 +87,42 @@ inline void dragBand(QWidget *page, QPoint from, QPoint to)
 
 // A picture page (or video page) through the "添加功能" group and the page dialog; its design
 // widget, or null.
+// Drags a component by its body: a press at grip in its viewport and a move past the drag
+// distance start the drag, whose own loop then gets a drop at dropAt (in the component's page)
+// and an Escape. duringDrag runs inside that loop, before the drop. True when the page took
+// the drop.
+inline bool dragBody(QWidget *viewport, QWidget *component, QPoint grip, QPoint dropAt,
+                     const std::function<void()> &duringDrag = {})
+{
+    QWidget *page = component->parentWidget();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grip);
+    bool dropped = false;
+    // A timer of this scope: should no drag start, it must not fire in a later case.
+    QTimer dropper;
+    dropper.setSingleShot(true);
+    QObject::connect(&dropper, &QTimer::timeout, page, [&] {
+        auto *drag = page->findChild<QDrag *>();
+        if (!drag) {
+            qWarning("no drag in progress");
+            return;
+        }
+        if (duringDrag)
+            duringDrag();
+        QDropEvent drop(QPointF(dropAt), Qt::MoveAction, drag->mimeData(), Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(page, &drop);
+        dropped = drop.isAccepted();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(page, &escape);
+    });
+    dropper.start(100);
+    const QPoint further = grip + QPoint(QApplication::startDragDistance() + 5, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(further), QPointF(viewport->mapToGlobal(further)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    return dropped;
+}
+
 inline QWidget *addPage(MainWindow &w, bool video, const QString &name)
 {
     const int before = w.designPagesWidget()->count();

@@ -1409,34 +1409,11 @@ void TestCreatorDesign::dragTwoBoxesToLeftBorder()
 
     const QPoint grip(10, 10);
     const QPoint grabbed = page->mapFromGlobal(b->viewport()->mapToGlobal(grip));
-    QTest::mousePress(b->viewport(), Qt::LeftButton, {}, grip);
-    // The drag runs its own loop: the drop comes from inside it, then Escape ends it.
     bool hiddenWhileDragged = false;
-    bool dropped = false;
-    // A timer of this scope: should no drag start, it must not fire in a later case.
-    QTimer dropper;
-    dropper.setSingleShot(true);
-    connect(&dropper, &QTimer::timeout, page, [&] {
-        auto *drag = page->findChild<QDrag *>();
-        if (!drag) {
-            qWarning("no drag in progress");
-            return;
-        }
+    // 400 pixels further left than the grip: the union would start at x = -100.
+    const bool dropped = dragBody(b->viewport(), b, grip, grabbed - QPoint(400, 0), [&] {
         hiddenWhileDragged = a->isHidden() && b->isHidden() && !c->isHidden();
-        // 400 pixels further left than the grip: the union would start at x = -100.
-        QDropEvent drop(QPointF(grabbed - QPoint(400, 0)), Qt::MoveAction, drag->mimeData(),
-                        Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(page, &drop);
-        dropped = drop.isAccepted();
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(page, &escape);
     });
-    dropper.start(100);
-    const QPoint further = grip + QPoint(QApplication::startDragDistance() + 5, 0);
-    QMouseEvent move(QEvent::MouseMove, QPointF(further),
-                     QPointF(b->viewport()->mapToGlobal(further)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(b->viewport(), &move);
     QVERIFY(dropped);
     QVERIFY(hiddenWhileDragged);
     QCOMPARE(a->pos(), QPoint(0, 100));

@@ -17,16 +17,12 @@
 #include "scheme/appearscheme.h"
 
 #include <QDir>
-#include <QDrag>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -227,39 +223,12 @@ void TestCreatorUndo::everyEditUndoesAndRedoes()
     QVERIFY(tookOneStep());
 
     // A drag of the box's body is one step, however many moves the pointer makes.
-    {
-        QWidget *onPage = box->parentWidget();
-        const QPoint from = box->pos();
-        const QPoint grip(10, 10);
-        const QPoint grabbed = onPage->mapFromGlobal(box->viewport()->mapToGlobal(grip));
-        QTest::mousePress(box->viewport(), Qt::LeftButton, {}, grip);
-        bool dropped = false;
-        // The drag runs its own loop: the drop comes from inside it, then Escape ends it.
-        QTimer dropper;
-        dropper.setSingleShot(true);
-        connect(&dropper, &QTimer::timeout, onPage, [&] {
-            auto *drag = onPage->findChild<QDrag *>();
-            if (!drag) {
-                qWarning("no drag in progress");
-                return;
-            }
-            QDropEvent drop(QPointF(grabbed + QPoint(40, 30)), Qt::MoveAction, drag->mimeData(),
-                            Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(onPage, &drop);
-            dropped = drop.isAccepted();
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(onPage, &escape);
-        });
-        dropper.start(100);
-        const QPoint further = grip + QPoint(QApplication::startDragDistance() + 5, 0);
-        QMouseEvent move(QEvent::MouseMove, QPointF(further),
-                         QPointF(box->viewport()->mapToGlobal(further)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &move);
-        QVERIFY(dropped);
-        QCOMPARE(box->pos(), from + QPoint(40, 30));
-        QVERIFY(tookOneStep());
-    }
+    const QPoint from = box->pos();
+    const QPoint grabbed =
+        box->parentWidget()->mapFromGlobal(box->viewport()->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(dragBody(box->viewport(), box, QPoint(10, 10), grabbed + QPoint(40, 30)));
+    QCOMPARE(box->pos(), from + QPoint(40, 30));
+    QVERIFY(tookOneStep());
 
     // Control button, dubbing, the picture's size by its dialog.
     acceptDialog();
