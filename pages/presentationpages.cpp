@@ -93,10 +93,11 @@ void PresentationPages::completePage(int index)
 {
     if (index < 0 || index >= m_complete.size() || m_complete[index] || !m_scheme)
         return;
+    m_complete[index] = true;
+    // A page of a canvas without a size has no place for components.
     QWidget *inner = innerOf(index);
     if (!inner || !RenderPageUserData::of(inner))
         return;
-    m_complete[index] = true;
     const RenderPage &page = *m_scheme->page(index);
     const double s = pageScale(m_pageSize, m_scheme->canvas()->size);
     addControlButtons(inner, s);

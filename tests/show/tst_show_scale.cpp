@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int ModelPages = 5;
@@ -103,12 +105,12 @@ QString makeOneModelProject(const QString &folder, const QString &model)
 
 // Pages of pictures, each with a control button and a text box, so that every page holds a
 // button for every page.
-QString makeManyPictureProject(const QString &folder, int pages)
+QString makeManyPictureProject(const QString &folder, int pages, QSize canvas = QSize(1920, 1080))
 {
     const QString file = folder + QStringLiteral("/pictures.lmra");
     AppearScheme scheme(file);
     scheme.ensureFolder();
-    scheme.setCanvasSize(1920, 1080, 16, 9);
+    scheme.setCanvasSize(canvas.width(), canvas.height(), 16, 9);
     for (int i = 0; i < pages; ++i) {
         RenderPage *page =
             scheme.createPage(RenderPageKind::ImageText, QStringLiteral("page%1").arg(i));
@@ -144,6 +146,8 @@ private slots:
     void windowAnswersWhileModelsLoad();
     void shownModelLoadsAlone();
     void laterPagesPlacedAsTheFirst();
+    void builtShowRestsTheProcessor_data();
+    void builtShowRestsTheProcessor();
 
 private:
     QTemporaryDir m_dir;
@@ -428,6 +432,38 @@ void TestShowScale::laterPagesPlacedAsTheFirst()
         QCOMPARE(data->texts.first().edit->geometry(),
                  scaleCanvasRect(data->texts.first().geometry, s, ScaleRounding::Up));
     }
+}
+
+// Once every page is built, a show of still pages does nothing until the user does: the
+// processor stays idle (a page left to build for ever would keep it busy).
+void TestShowScale::builtShowRestsTheProcessor_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::newRow("canvas of 1920 x 1080") << QSize(1920, 1080);
+    QTest::newRow("canvas without a size") << QSize(0, 0);
+}
+
+void TestShowScale::builtShowRestsTheProcessor()
+{
+    QFETCH(QSize, canvas);
+    const QString folder = m_dir.path() + QStringLiteral("/rest-%1").arg(canvas.width());
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = makeManyPictureProject(folder, 6, canvas);
+    QVERIFY(!file.isEmpty());
+    MainWindow w({"show", "x", file});
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    QTest::qWait(500);
+    auto cpuMs = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    };
+    const long before = cpuMs();
+    QTest::qWait(1000);
+    const long used = cpuMs() - before;
+    QVERIFY2(used < 300, qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
 }
 
 #include "tst_show_scale.moc"
