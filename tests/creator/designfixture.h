@@ -8,6 +8,7 @@
 #include "creator/mainwindow.h"
 #include "creator/masterlistview.h"
 
+#include <QCursor>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFile>
@@ -95,6 +96,12 @@ inline bool dragBody(QWidget *viewport, QWidget *component, QPoint grip, QPoint 
                      const std::function<void()> &duringDrag = {})
 {
     QWidget *page = component->parentWidget();
+    // The display's pointer stands where the press is, as a user's would: the drag follows
+    // the real pointer, and one left elsewhere by an earlier test ends it at once.
+    const QPoint pointer = viewport->mapToGlobal(grip);
+    QCursor::setPos(pointer);
+    if (!QTest::qWaitFor([pointer] { return QCursor::pos() == pointer; }, 2000))
+        qWarning("the pointer did not move");
     QTest::mousePress(viewport, Qt::LeftButton, {}, grip);
     bool dropped = false;
     // A timer of this scope: should no drag start, it must not fire in a later case.
