@@ -70,12 +70,10 @@ void PresentationPages::markReady(int index)
     if (index < 0 || index >= m_ready.size() || m_ready[index])
         return;
     m_ready[index] = true;
-    const bool shown = index == currentIndex();
     emit pageReady(index);
-    // The shown page has what it waited for: the other pages' models may load once it has
-    // been drawn (a zero timer runs after the paint its model asked for).
-    if (shown)
-        QTimer::singleShot(0, this, [this] { requestModels(currentIndex()); });
+    // The page the others waited for may be this one: they may load once it has been drawn
+    // (a zero timer runs after the paint its model asked for).
+    QTimer::singleShot(0, this, [this] { requestModels(currentIndex()); });
 }
 
 QWidget *PresentationPages::designPage(int index)
@@ -334,8 +332,8 @@ void PresentationPages::requestModel(int index, const RenderPage &page)
     m_modelView->setSceneLoading(slot.scene, true);
 }
 
-// The shown page's model first; once that page is ready, the others, the pages after it in
-// order, as a presenter goes on.
+// The model of the page being shown (startPage) first; once that page is ready, the others,
+// the pages after it in order, as a presenter goes on.
 void PresentationPages::requestModels(int startPage)
 {
     if (!ensureModelViewReady())
@@ -343,7 +341,7 @@ void PresentationPages::requestModels(int startPage)
     const int pages = m_models.size();
     // While the shown page waits for its model, that import, its upload and its first frame
     // have the machine to themselves: other imports would take the cores they need.
-    const int shown = currentIndex();
+    const int shown = startPage;
     const bool waiting = shown >= 0 && shown < pages && m_models[shown].scene >= 0 &&
                          !m_models[shown].path.isEmpty() && !isPageReady(shown);
     for (int k = 0; k < pages; ++k) {

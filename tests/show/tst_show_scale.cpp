@@ -145,11 +145,16 @@ private slots:
     void windowAnswersWhileModelsLoad_data();
     void windowAnswersWhileModelsLoad();
     void shownModelLoadsAlone();
+    void leavingBeforeTheStartModel_data();
+    void leavingBeforeTheStartModel();
     void laterPagesPlacedAsTheFirst();
     void builtShowRestsTheProcessor_data();
     void builtShowRestsTheProcessor();
 
 private:
+    // A slow model on the start page (0), quick ones on pages 1 to 3, a picture page (4).
+    QString slowStartProject();
+
     QTemporaryDir m_dir;
     QString m_project;
 };
@@ -346,25 +351,8 @@ QTEST_MAIN(TestShowScale)
 // elsewhere, none of the others is there when the start page is.
 void TestShowScale::shownModelLoadsAlone()
 {
-    const QString folder = m_dir.path() + QStringLiteral("/alone");
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/alone.lmra");
-    {
-        AppearScheme scheme(file);
-        scheme.ensureFolder();
-        const QString dir = scheme.projectDir();
-        scheme.setCanvasSize(1920, 1080, 16, 9);
-        QVERIFY(writeGridObj(dir + QStringLiteral("/slow.obj"), 300));
-        RenderPage *start = scheme.createPage(RenderPageKind::Model, QStringLiteral("slow"));
-        scheme.setModel(start, QRect(0, 0, 1920, 1080), dir + QStringLiteral("/slow.obj"));
-        for (int i = 1; i <= 3; ++i) {
-            const QString name = QStringLiteral("quick%1").arg(i);
-            QVERIFY(writeGlobeModel(dir, name, 8 + i, 16));
-            RenderPage *page = scheme.createPage(RenderPageKind::Model, name);
-            scheme.setModel(page, QRect(0, 0, 1920, 1080), dir + "/" + name + ".obj");
-        }
-        QVERIFY(scheme.save());
-    }
+    const QString file = slowStartProject();
+    QVERIFY(!file.isEmpty());
     MessageCatcher catcher;
     MainWindow w({"show", "x", file});
     QSignalSpy built(&w, &MainWindow::pagesBuilt);
@@ -376,7 +364,7 @@ void TestShowScale::shownModelLoadsAlone()
         if (index != 0)
             return;
         othersReadyFirst = 0;
-        for (int i = 1; i < pages->count(); ++i)
+        for (int i = 1; i <= 3; ++i)
             othersReadyFirst += pages->isPageReady(i) ? 1 : 0;
     });
     QTRY_VERIFY_WITH_TIMEOUT(pages->isPageReady(0), 60000);
@@ -384,6 +372,60 @@ void TestShowScale::shownModelLoadsAlone()
     for (int i = 1; i < pages->count(); ++i)
         QTRY_VERIFY_WITH_TIMEOUT(pages->isPageReady(i), 60000);
     QVERIFY(catcher.texts.isEmpty());
+}
+
+// Leaving the start page before its model is there: the page shown instead gets its model,
+// and so do the others, the start page included.
+void TestShowScale::leavingBeforeTheStartModel_data()
+{
+    QTest::addColumn<int>("shownInstead");
+    QTest::newRow("for a model page") << 2;
+    QTest::newRow("for a picture page") << 4;
+}
+
+void TestShowScale::leavingBeforeTheStartModel()
+{
+    QFETCH(int, shownInstead);
+    const QString file = slowStartProject();
+    QVERIFY(!file.isEmpty());
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", file});
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    PresentationPages *pages = w.pages();
+    QVERIFY(!pages->isPageReady(0));
+    QVERIFY(pages->showPage(shownInstead));
+    QTRY_VERIFY_WITH_TIMEOUT(pages->isPageReady(shownInstead), 60000);
+    for (int i = 0; i < pages->count(); ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(pages->isPageReady(i), 60000);
+    QVERIFY(catcher.texts.isEmpty());
+}
+
+QString TestShowScale::slowStartProject()
+{
+    const QString folder = m_dir.path() + QStringLiteral("/slow-start");
+    const QString file = folder + QStringLiteral("/slow.lmra");
+    if (QFileInfo::exists(file))
+        return file;
+    if (!QDir().mkpath(folder))
+        return QString();
+    AppearScheme scheme(file);
+    scheme.ensureFolder();
+    const QString dir = scheme.projectDir();
+    scheme.setCanvasSize(1920, 1080, 16, 9);
+    if (!writeGridObj(dir + QStringLiteral("/slow.obj"), 300))
+        return QString();
+    RenderPage *start = scheme.createPage(RenderPageKind::Model, QStringLiteral("slow"));
+    scheme.setModel(start, QRect(0, 0, 1920, 1080), dir + QStringLiteral("/slow.obj"));
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("quick%1").arg(i);
+        if (!writeGlobeModel(dir, name, 8 + i, 16))
+            return QString();
+        RenderPage *page = scheme.createPage(RenderPageKind::Model, name);
+        scheme.setModel(page, QRect(0, 0, 1920, 1080), dir + "/" + name + ".obj");
+    }
+    scheme.createPage(RenderPageKind::ImageText, QStringLiteral("picture"));
+    return scheme.save() ? file : QString();
 }
 
 // Only the start page gets its components with the show; the others get theirs between
