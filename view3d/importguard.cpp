@@ -202,6 +202,24 @@ QString plyProblem(Bytes b)
     return {};
 }
 
+// Whether the PLY reader parses a header from these bytes: its first line must start with
+// "ply". A first byte that ends a line (CR, LF, form feed or NUL) makes the reader skip past
+// the first LF; further line ends are taken here too, so this answers yes wherever it does.
+bool plyReaderMayRead(Bytes b)
+{
+    auto endsLine = [](char c) { return c == '\r' || c == '\n' || c == '\f' || c == '\0'; };
+    size_t pos = 0;
+    if (b.size > 0 && endsLine(b.data[0])) {
+        const void *lf = std::memchr(b.data, '\n', b.size);
+        if (!lf)
+            return false;
+        pos = size_t(static_cast<const char *>(lf) - b.data) + 1;
+        while (pos < b.size && endsLine(b.data[pos]))
+            ++pos;
+    }
+    return Bytes{b.data + pos, b.size - pos}.startsWithNoCase("ply");
+}
+
 size_t skipSpaceAndComments(Bytes b, size_t pos)
 {
     while (pos < b.size) {
@@ -582,7 +600,7 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
     // them on when it fails: only its own checks matter. (A material library scan of a large
     // binary file would only cost time, and refuse bytes that happen to read "mtllib".)
     if (kind == QLatin1String("ply"))
-        return b.startsWithNoCase("ply") ? plyProblem(b) : QString();
+        return plyReaderMayRead(b) ? plyProblem(b) : QString();
     if (kind == QLatin1String("fbx"))
         return b.startsWithNoCase("Kaydara FBX Binary") ? fbxBinaryProblem(b) : fbxAsciiProblem(b);
     if (kind == QLatin1String("stl")) {
@@ -594,14 +612,14 @@ QString problemOf(Bytes b, const QString &suffix, const QDir &directory, const Q
     // bytes carry runs whatever the name says. The OBJ reader claims anything with its
     // keywords near the start, so its check runs after every other.
     QString problem;
-    if (b.startsWithNoCase("ply"))
+    const bool ply = plyReaderMayRead(b);
+    if (ply)
         problem = plyProblem(b);
     else if (b.startsWithNoCase("Kaydara FBX Binary"))
         problem = fbxBinaryProblem(b);
     else if (b.startsWithNoCase("glTF"))
         problem = glbProblem(b, directory);
-    if (b.startsWithNoCase("ply") || b.startsWithNoCase("Kaydara FBX Binary") ||
-        b.startsWithNoCase("glTF"))
+    if (ply || b.startsWithNoCase("Kaydara FBX Binary") || b.startsWithNoCase("glTF"))
         return problem.isEmpty() ? objProblem(b, kind, directory, modelPath) : problem;
     bool binaryStl = false;
     problem = stlProblem(b, &binaryStl);

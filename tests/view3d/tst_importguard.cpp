@@ -216,6 +216,13 @@ void TestImportGuard::refusesHostileFiles_data()
     QTest::newRow("PLY header with stray lines and repeated elements")
         << "repeated.ply" << testData(QStringLiteral("repeated-elements.ply"))
         << Unguarded::CorruptsMemory;
+    // Found by fuzzing: the reader skips a first line that starts with a line end.
+    QTest::newRow("PLY header after a blank line, without end")
+        << "blank.ply"
+        << QByteArray::fromBase64(
+               "CnBseQpmb3JtYXQgYXNjaWkgMWVuZF9oZZybkY2Qj5qNdHkgZmxvYXQgbmVwcnBve"
+               "QpydHkgZmxvYXQgbnoKcCAwIDAgMSAxICAwIDEgOSAxMD8xMQo=")
+        << Unguarded::Hangs;
     QTest::newRow("PLY content under another name")
         << "model.glb"
         << plyBinary + "element vertex 2000000000\n" + xyz + "end_header\n" + QByteArray(100, '\0')
