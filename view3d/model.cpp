@@ -502,11 +502,12 @@ bool ModelUpload::stepMesh(size_t &budget)
                 m_vertices && span.indexCount ? m_mesh->indexStorage(span.indexCount) : nullptr;
         }
     }
-    if (!adopted && m_vertices && m_vertexDone < span.vertexCount) {
+    // An adopted mesh has no storage of its own to copy into.
+    if (m_vertices && m_vertexDone < span.vertexCount) {
         copySlice(m_vertices, span.vertices, span.vertexCount, m_vertexDone, budget);
         return true;
     }
-    if (!adopted && m_indices && m_indexDone < span.indexCount) {
+    if (m_indices && m_indexDone < span.indexCount) {
         copySlice(m_indices, span.indices, span.indexCount, m_indexDone, budget);
         return true;
     }
