@@ -85,20 +85,67 @@ QString referenceProblem(const QDir &directory, const QByteArray &name)
     return {};
 }
 
-// Bytes one value of a PLY type takes in binary; 0 for a name that is not a type.
-uint64_t plyTypeSize(const QByteArray &type)
+// A PLY value type as the reader knows it.
+struct PlyType
 {
-    static const std::pair<const char *, uint64_t> sizes[] = {
-        {"char", 1},  {"uchar", 1},   {"int8", 1},   {"uint8", 1},  {"short", 2}, {"ushort", 2},
-        {"int16", 2}, {"uint16", 2},  {"int", 4},    {"uint", 4},   {"int32", 4}, {"uint32", 4},
-        {"float", 4}, {"float32", 4}, {"double", 8}, {"float64", 8}};
-    for (const auto &s : sizes)
-        if (type == s.first)
-            return s.second;
-    return 0;
+    enum Kind
+    {
+        Unsigned,
+        Signed,
+        Real
+    };
+    uint64_t size = 0; // bytes in binary; 0 for a name that is not a type
+    Kind kind = Unsigned;
+};
+
+PlyType plyType(const QByteArray &name)
+{
+    static const std::pair<const char *, PlyType> types[] = {
+        {"char", {1, PlyType::Signed}},  {"uchar", {1, PlyType::Unsigned}},
+        {"int8", {1, PlyType::Signed}},  {"uint8", {1, PlyType::Unsigned}},
+        {"short", {2, PlyType::Signed}}, {"ushort", {2, PlyType::Unsigned}},
+        {"int16", {2, PlyType::Signed}}, {"uint16", {2, PlyType::Unsigned}},
+        {"int", {4, PlyType::Signed}},   {"uint", {4, PlyType::Unsigned}},
+        {"int32", {4, PlyType::Signed}}, {"uint32", {4, PlyType::Unsigned}},
+        {"float", {4, PlyType::Real}},   {"float32", {4, PlyType::Real}},
+        {"double", {8, PlyType::Real}},  {"float64", {8, PlyType::Real}}};
+    for (const auto &t : types)
+        if (name == t.first)
+            return t.second;
+    return {};
 }
 
-// What a PLY header declares, taken line by line.
+struct PlyProperty
+{
+    bool list = false;
+    PlyType count; // of a list
+    PlyType value;
+};
+
+struct PlyElement
+{
+    uint64_t count = 0;     // as declared
+    uint64_t instances = 0; // as the reader takes them
+    std::vector<PlyProperty> properties;
+
+    bool hasList() const
+    {
+        return std::any_of(properties.cbegin(), properties.cend(),
+                           [](const PlyProperty &p) { return p.list; });
+    }
+};
+
+// The reader's word match: the word, then a space or a line end.
+bool plyWordAt(const QByteArray &line, int at, const char *word)
+{
+    const int n = int(std::strlen(word));
+    if (line.mid(at, n) != word)
+        return false;
+    const char next = at + n < line.size() ? line[at + n] : '\n';
+    return next == ' ' || next == '\t' || next == '\n';
+}
+
+// What a PLY header declares, taken line by line as the reader takes it.
 class PlyHeader
 {
 public:
@@ -106,70 +153,405 @@ public:
     // not know and takes the first element or property of a name where several share it;
     // headers mixing those make it read and write past its arrays. Real headers hold only
     // these lines, each element and each of its properties named once.
-    QString add(const QList<QByteArray> &words)
+    QString add(const QByteArray &line)
     {
+        const QList<QByteArray> words = line.simplified().split(' ');
         const QByteArray &keyword = words.first();
-        if (keyword == "format" && words.size() > 1) {
-            m_binary = words[1].startsWith("binary");
-        } else if (keyword == "element") {
-            bool ok = words.size() == 3 && !m_elementNames.contains(words[1]);
+        // After a comment line the reader goes on reading its line buffer past that line,
+        // where the tail of an earlier, longer line still stands: a header word there would
+        // declare what nobody sees in the file.
+        const int rest = line.indexOf(keyword) + keyword.size();
+        for (const char *word : {"element", "property", "comment", "end_header"}) {
+            for (int at = line.indexOf(word, rest); at >= 0; at = line.indexOf(word, at + 1))
+                if (plyWordAt(line, at, word))
+                    return QStringLiteral("PLY header holds \"%1\" inside a line")
+                        .arg(QLatin1String(word));
+        }
+        const bool inProperties = m_inProperties;
+        m_inProperties = false;
+        if (keyword == "element") {
+            // The reader takes the digits alone, in 32 bits.
+            bool ok = words.size() == 3 && !m_elementNames.contains(words[1]) &&
+                      std::all_of(words[2].cbegin(), words[2].cend(),
+                                  [](char c) { return c >= '0' && c <= '9'; });
             const qulonglong count = ok ? words[2].toULongLong(&ok) : 0;
             if (!ok)
                 return QStringLiteral("PLY element line is malformed or repeated");
             m_elementNames.insert(words[1]);
             m_propertyNames.clear();
-            m_elements.push_back({count, 0, 0});
-        } else if (keyword == "property" && !m_elements.empty()) {
-            const bool list = words.size() > 1 && words[1] == "list";
-            const uint64_t size = plyTypeSize(words.value(list ? 2 : 1));
-            if (words.size() != (list ? 5 : 3) || size == 0 ||
-                (list && plyTypeSize(words[3]) == 0) || m_propertyNames.contains(words.last()))
+            // The reader counts instances only of the elements it knows; the others it takes
+            // as empty, and their lines as the next element's.
+            static const char *const known[] = {"vertex", "face", "tristrips", "edge", "material"};
+            const bool isKnown = std::any_of(std::begin(known), std::end(known),
+                                             [&](const char *name) { return words[1] == name; });
+            m_elements.push_back({count, isKnown ? count & 0xffffffffu : 0, {}});
+            m_inProperties = true;
+        } else if (keyword == "property") {
+            // The reader ends an element's properties at the first other line and skips any
+            // property after it.
+            if (!inProperties)
+                return QStringLiteral("PLY property line outside an element's properties");
+            PlyProperty property;
+            property.list = words.size() > 1 && words[1] == "list";
+            property.value = plyType(words.value(property.list ? 3 : 1));
+            property.count = plyType(words.value(2));
+            if (words.size() != (property.list ? 5 : 3) || property.value.size == 0 ||
+                (property.list && property.count.size == 0) ||
+                m_propertyNames.contains(words.last()))
                 return QStringLiteral("PLY property line is malformed or repeated");
+            // A count read as a real number can be anything; writers use integers.
+            if (property.list && property.count.kind == PlyType::Real)
+                return QStringLiteral("PLY list has a count that is not an integer");
             m_propertyNames.insert(words.last());
-            // A list may be empty: only its length is certain to be there.
-            m_elements.back().binaryBytes += size;
-            ++m_elements.back().properties;
-        } else if (!(keyword.isEmpty() || keyword == "comment" || keyword == "obj_info" ||
+            m_elements.back().properties.push_back(property);
+            m_inProperties = true;
+        } else if (!(keyword == "comment" || keyword == "obj_info" || keyword == "format" ||
                      (keyword == "ply" && words.size() == 1))) {
             return QStringLiteral("PLY header holds a line that is not part of a header");
         }
         return {};
     }
 
-    bool isBinary() const { return m_binary; }
+    const std::vector<PlyElement> &elements() const { return m_elements; }
 
     // The fewest bytes the declared elements take.
-    uint64_t minimalBody() const
+    uint64_t minimalBody(bool binary) const
     {
         uint64_t need = 0;
-        for (const Element &e : m_elements) {
-            // An ASCII value takes a digit and a separator. Every instance costs the reader a
-            // record, so one without properties is charged a byte.
-            const uint64_t each =
-                std::max<uint64_t>(1, m_binary ? e.binaryBytes : 2 * e.properties);
-            need = sum(need, product(e.count, each));
+        for (const PlyElement &e : m_elements) {
+            // An ASCII value takes a digit and a separator, a binary one its size; a list may
+            // be empty, so only its count is certain to be there. Every instance costs the
+            // reader a record, so one without properties is charged a byte.
+            uint64_t each = 0;
+            for (const PlyProperty &p : e.properties)
+                each += binary ? (p.list ? p.count.size : p.value.size) : 2;
+            need = sum(need, product(e.count, std::max<uint64_t>(1, each)));
         }
         return need;
     }
 
 private:
-    struct Element
-    {
-        uint64_t count;
-        uint64_t binaryBytes; // smallest binary instance
-        uint64_t properties;
-    };
-    std::vector<Element> m_elements;
+    std::vector<PlyElement> m_elements;
     QSet<QByteArray> m_elementNames, m_propertyNames;
-    bool m_binary = false;
+    bool m_inProperties = false;
 };
+
+bool plyLineEnd(char c)
+{
+    return c == '\r' || c == '\n' || c == '\f' || c == '\0';
+}
+
+// The reader's text lines: after a line, a line end at the next byte makes it skip through
+// the next LF, and a line stops at any line end byte.
+class PlyLines
+{
+public:
+    enum Kind
+    {
+        Line,    // ends at a line end byte
+        Partial, // ends at the end of the data: the reader goes on into stale bytes
+        End,     // no more data: the reader goes on with its last line
+        Runaway  // a line end without a later LF: the reader searches past its buffer
+    };
+
+    PlyLines(Bytes b, size_t pos) : m_b(b), m_pos(pos) {}
+
+    Kind next(size_t *begin, size_t *end)
+    {
+        if (m_pos >= m_b.size)
+            return End;
+        if (plyLineEnd(m_b.data[m_pos])) {
+            const void *lf = std::memchr(m_b.data + m_pos, '\n', m_b.size - m_pos);
+            if (!lf)
+                return Runaway;
+            m_pos = size_t(static_cast<const char *>(lf) - m_b.data) + 1;
+            if (m_pos >= m_b.size)
+                return End;
+        }
+        *begin = m_pos;
+        while (m_pos < m_b.size && !plyLineEnd(m_b.data[m_pos]))
+            ++m_pos;
+        *end = m_pos;
+        if (m_pos >= m_b.size)
+            return Partial;
+        ++m_pos;
+        return Line;
+    }
+
+private:
+    Bytes m_b;
+    size_t m_pos;
+};
+
+// Where the reader's number parsers stop, bounded by the end of the line. Null where the
+// reader throws, which ends the import.
+class PlyTextLine
+{
+public:
+    PlyTextLine(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+
+    const char *pos() const { return m_p; }
+    bool atEnd() const { return m_p >= m_end; }
+    void skipSpaces()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    // strtoul10 and strtol10, wrapping in 32 bits as they do; the result as the reader
+    // turns a count into an unsigned int.
+    uint32_t readCount(PlyType::Kind kind)
+    {
+        bool negative = false;
+        if (kind == PlyType::Signed && (peek() == '-' || peek() == '+'))
+            negative = *m_p++ == '-';
+        uint32_t value = 0;
+        while (isDigit(peek()))
+            value = value * 10 + uint32_t(*m_p++ - '0');
+        return negative ? 0u - value : value;
+    }
+
+    bool skipValue(PlyType::Kind kind)
+    {
+        if (kind != PlyType::Real) {
+            readCount(kind);
+            return true;
+        }
+        return skipReal();
+    }
+
+private:
+    char peek(size_t ahead = 0) const { return m_p + ahead < m_end ? m_p[ahead] : '\0'; }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    bool matchNoCase(const char *word) const
+    {
+        for (size_t i = 0; word[i]; ++i)
+            if (std::tolower(static_cast<unsigned char>(peek(i))) != word[i])
+                return false;
+        return true;
+    }
+    // strtoul10_64: stays put when the value overflows 64 bits; a non-digit throws.
+    bool skipDigits64()
+    {
+        if (!isDigit(peek()))
+            return false;
+        const char *p = m_p;
+        uint64_t value = 0;
+        for (; p < m_end && isDigit(*p); ++p) {
+            const uint64_t next = value * 10 + uint64_t(*p - '0');
+            if (next < value)
+                return true;
+            value = next;
+        }
+        m_p = p;
+        return true;
+    }
+    // fast_atoreal_move, decimal commas included.
+    bool skipReal()
+    {
+        if (peek() == '-' || peek() == '+')
+            ++m_p;
+        if (matchNoCase("nan")) {
+            m_p += 3;
+            return true;
+        }
+        if (matchNoCase("inf")) {
+            m_p += 3;
+            if (matchNoCase("inity"))
+                m_p += 5;
+            return true;
+        }
+        const bool point = peek() == '.' || peek() == ',';
+        if (!isDigit(peek()) && !(point && isDigit(peek(1))))
+            return false;
+        if (!point && !skipDigits64())
+            return false;
+        if ((peek() == '.' || peek() == ',') && isDigit(peek(1))) {
+            ++m_p;
+            while (isDigit(peek()))
+                ++m_p;
+        } else if (peek() == '.') {
+            ++m_p;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++m_p;
+            if (peek() == '-' || peek() == '+')
+                ++m_p;
+            return skipDigits64();
+        }
+        return true;
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+// One ASCII instance of an element with lists, read as the reader reads it. A list's storage
+// is sized from its count before its values are read, so a count must be no more than its
+// line can hold. A line with fewer values than properties sends the reader on into stale
+// bytes of its buffer (past the line end, or past the end of the data on a last line without
+// one), where a list count could be anything.
+QString plyAsciiInstanceProblem(const char *begin, const char *end, bool partial,
+                                const PlyElement &element)
+{
+    const std::vector<PlyProperty> &properties = element.properties;
+    auto listFrom = [&](size_t k) {
+        return std::any_of(properties.cbegin() + std::ptrdiff_t(k), properties.cend(),
+                           [](const PlyProperty &p) { return p.list; });
+    };
+    const QString runsOn = QStringLiteral("PLY line holds fewer values than its element has");
+    PlyTextLine line(begin, end);
+    for (size_t k = 0; k < properties.size(); ++k) {
+        const PlyProperty &property = properties[k];
+        line.skipSpaces();
+        if (line.atEnd())
+            return partial && listFrom(k) ? runsOn : QString();
+        if (property.list) {
+            const uint32_t count = line.readCount(property.count.kind);
+            if (partial && line.atEnd())
+                return QStringLiteral("PLY list count runs into the end of the data");
+            const size_t left = size_t(end - line.pos());
+            if (count > left)
+                return QStringLiteral("PLY list declares %1 values where its line holds %2 bytes")
+                    .arg(count)
+                    .arg(qulonglong(left));
+            for (uint32_t i = 0; i < count; ++i) {
+                line.skipSpaces();
+                if (line.atEnd())
+                    return partial && listFrom(k + 1) ? runsOn : QString();
+                if (!line.skipValue(property.value.kind))
+                    return {};
+            }
+        } else if (!line.skipValue(property.value.kind)) {
+            return {};
+        }
+        line.skipSpaces();
+        if (line.atEnd())
+            return listFrom(k + 1) ? runsOn : QString();
+    }
+    return {};
+}
+
+QString plyDataEnds()
+{
+    return QStringLiteral("PLY data ends before its declared elements");
+}
+
+// The reader reads instances only up to the last list: what follows cannot make it reserve
+// more than the data holds.
+size_t plyElementsToWalk(const std::vector<PlyElement> &elements)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].instances > 0 && elements[i].hasList())
+            n = i + 1;
+    return n;
+}
+
+QString plyAsciiBodyProblem(Bytes b, size_t pos, const std::vector<PlyElement> &elements)
+{
+    PlyLines lines(b, pos);
+    const size_t walk = plyElementsToWalk(elements);
+    for (size_t e = 0; e < walk; ++e) {
+        const PlyElement &element = elements[e];
+        const bool lists = element.hasList();
+        for (uint64_t i = 0; i < element.instances; ++i) {
+            size_t begin = 0, end = 0;
+            const PlyLines::Kind kind = lines.next(&begin, &end);
+            if (kind == PlyLines::Runaway)
+                return QStringLiteral("PLY data holds a line end the reader runs past");
+            if (kind == PlyLines::End)
+                return plyDataEnds();
+            if (!lists)
+                continue;
+            const QString problem = plyAsciiInstanceProblem(b.data + begin, b.data + end,
+                                                            kind == PlyLines::Partial, element);
+            if (!problem.isEmpty())
+                return problem;
+        }
+    }
+    return {};
+}
+
+// Binary lists: a count is taken as an unsigned int, so a negative one in a signed type is
+// four billion. Unsigned counts of one or two bytes cannot ask for much; wider or signed
+// ones must fit the data that follows them.
+QString plyBinaryBodyProblem(Bytes b, size_t pos, bool bigEndian,
+                             const std::vector<PlyElement> &elements)
+{
+    const auto risky = [](const PlyProperty &p) {
+        return p.list && (p.count.size > 2 || p.count.kind != PlyType::Unsigned);
+    };
+    size_t walk = 0;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].instances > 0 &&
+            std::any_of(elements[i].properties.cbegin(), elements[i].properties.cend(), risky))
+            walk = i + 1;
+    for (size_t e = 0; e < walk; ++e) {
+        const PlyElement &element = elements[e];
+        if (!element.hasList()) {
+            uint64_t each = 0;
+            for (const PlyProperty &p : element.properties)
+                each += p.value.size;
+            const uint64_t bytes = product(element.instances, each);
+            if (bytes > b.size - pos)
+                return plyDataEnds();
+            pos += size_t(bytes);
+            continue;
+        }
+        for (uint64_t i = 0; i < element.instances; ++i) {
+            for (const PlyProperty &p : element.properties) {
+                const uint64_t size = p.list ? p.count.size : p.value.size;
+                if (size > b.size - pos)
+                    return plyDataEnds();
+                if (!p.list) {
+                    pos += size_t(size);
+                    continue;
+                }
+                uint8_t raw[4] = {};
+                std::memcpy(raw, b.data + pos, size_t(size));
+                if (bigEndian)
+                    std::reverse(raw, raw + size);
+                pos += size_t(size);
+                uint32_t count = 0;
+                if (p.count.kind == PlyType::Unsigned) {
+                    std::memcpy(&count, raw, size_t(size));
+                } else {
+                    int32_t value = size == 1 ? int8_t(raw[0]) : 0;
+                    if (size == 2) {
+                        int16_t v16;
+                        std::memcpy(&v16, raw, 2);
+                        value = v16;
+                    } else if (size == 4) {
+                        std::memcpy(&value, raw, 4);
+                    }
+                    count = uint32_t(value);
+                }
+                const uint64_t need = product(count, p.value.size);
+                if (need > b.size - pos)
+                    return tooLarge("PLY list", need, b.size - pos);
+                pos += size_t(need);
+            }
+        }
+    }
+    return {};
+}
 
 QString plyProblem(Bytes b)
 {
-    PlyHeader header;
+    // The reader's first line: a first byte that ends a line makes it skip through the
+    // first LF.
     size_t pos = 0;
+    if (b.size > 0 && plyLineEnd(b.data[0])) {
+        const void *lf = std::memchr(b.data, '\n', b.size);
+        if (!lf)
+            return {};
+        pos = size_t(static_cast<const char *>(lf) - b.data) + 1;
+    }
+    PlyHeader header;
+    bool binary = false, bigEndian = false;
     const size_t limit = std::min(b.size, MaxPlyHeader);
-    for (;;) {
+    for (int index = 0;; ++index) {
         if (pos >= limit)
             return b.size > MaxPlyHeader
                        ? QStringLiteral("PLY header is longer than %1 bytes").arg(MaxPlyHeader)
@@ -178,28 +560,52 @@ QString plyProblem(Bytes b)
         while (eol < b.size && b.data[eol] != '\n')
             ++eol;
         QByteArray line(b.data + pos, int(eol - pos));
-        pos = eol + 1;
-        if (line.endsWith('\r'))
+        const bool carriageReturn = line.endsWith('\r');
+        if (carriageReturn)
             line.chop(1);
+        pos = eol + 1;
         // The reader splits lines and words differently from us on control characters (a
         // stray carriage return or NUL shifts where it thinks the binary data starts, and it
         // then reads out of bounds); headers are plain text.
         if (std::any_of(line.cbegin(), line.cend(),
                         [](char c) { return uchar(c) < 0x20 && c != '\t'; }))
             return QStringLiteral("PLY header holds control characters");
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.first() == "end_header")
+        const QByteArray trimmed = line.trimmed();
+        // The reader skips some empty lines and stops an element's properties at others.
+        if (trimmed.isEmpty())
+            return QStringLiteral("PLY header holds an empty line");
+        // The reader takes the format from the second line alone and refuses the file when
+        // that line is no format it knows.
+        if (index == 1) {
+            const QByteArray &format = trimmed;
+            if (!plyWordAt(format, 0, "format"))
+                return {};
+            binary = format.mid(7, 7) == "binary_";
+            bigEndian = binary && format.mid(14, 1).toLower() == "b";
+            if (!binary && !plyWordAt(format, 7, "ascii"))
+                return {};
+        }
+        if (plyWordAt(trimmed, 0, "end_header")) {
+            // Binary data starts after the line end; the reader drops one LF there.
+            if (binary) {
+                if (!carriageReturn && pos < b.size && b.data[pos] == '\n')
+                    ++pos;
+            } else if (carriageReturn) {
+                --pos; // the reader stopped at the CR and starts its next line at the LF
+            }
             break;
-        const QString problem = header.add(words);
+        }
+        const QString problem = header.add(line);
         if (!problem.isEmpty())
             return problem;
     }
     const size_t body = pos <= b.size ? b.size - pos : 0;
-    const uint64_t need = header.minimalBody();
+    const uint64_t need = header.minimalBody(binary);
     // The last ASCII line may lack its line end.
-    if (need > sum(body, header.isBinary() ? 0 : 1))
+    if (need > sum(body, binary ? 0 : 1))
         return tooLarge("PLY header", need, body);
-    return {};
+    return binary ? plyBinaryBodyProblem(b, pos, bigEndian, header.elements())
+                  : plyAsciiBodyProblem(b, pos, header.elements());
 }
 
 // Whether the PLY reader parses a header from these bytes: its first line must start with

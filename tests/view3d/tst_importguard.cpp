@@ -13,6 +13,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -223,6 +224,42 @@ void TestImportGuard::refusesHostileFiles_data()
                "CnBseQpmb3JtYXQgYXNjaWkgMWVuZF9oZZybkY2Qj5qNdHkgZmxvYXQgbmVwcnBve"
                "QpydHkgZmxvYXQgbnoKcCAwIDAgMSAxICAwIDEgOSAxMD8xMQo=")
         << Unguarded::Hangs;
+    // Found by fuzzing: a list's storage is sized from its count before its values are read,
+    // and an ASCII count has as many digits as it likes whatever its type.
+    QTest::newRow("PLY ASCII list count beyond its line")
+        << "count.ply"
+        << plyAscii + "element vertex 3\n" + xyz + "element face 1\n" + faces +
+               "end_header\n0 0 0\n1 0 0\n0 1 0\n4000000000 0 1 2\n"
+        << Unguarded::OverAllocates;
+    QTest::newRow("PLY binary int count beyond the data")
+        << "int-count.ply"
+        << plyBinary + "element vertex 3\n" + xyz +
+               "element face 1\nproperty list int int vertex_indices\nend_header\n" +
+               TrianglePositions + le32(0x40000000) + le32(0) + le32(1) + le32(2)
+        << Unguarded::OverAllocates;
+    // The count is taken as an unsigned int: -1 is four billion.
+    QTest::newRow("PLY binary negative char count")
+        << "char-count.ply"
+        << plyBinary + "element vertex 3\n" + xyz +
+               "element face 1\nproperty list char int vertex_indices\nend_header\n" +
+               TrianglePositions + "\xff" + le32(0) + le32(1) + le32(2)
+        << Unguarded::OverAllocates;
+    // The reader counts no instances of an element it does not know, so the face is read from
+    // the line that belongs to the unknown element.
+    QTest::newRow("PLY unknown element before the faces")
+        << "unknown.ply"
+        << plyAscii + "element vertex 3\n" + xyz +
+               "element camera 1\nproperty float a\nelement face 1\n" + faces +
+               "end_header\n0 0 0\n1 0 0\n0 1 0\n4000000000\n3 0 1 2\n"
+        << Unguarded::OverAllocates;
+    // After a comment line the reader parses what is left in its line buffer: here the tail of
+    // the first line, which declares four billion materials.
+    QTest::newRow("PLY element hidden in an earlier line")
+        << "hidden.ply"
+        << plyAscii + "obj_info " + QByteArray(20, 'a') + "  element material 4000000000\n" +
+               "obj_info " + QByteArray(20, 'b') + "\ncomment\nelement vertex 3\n" + xyz +
+               "end_header\n0 0 0\n1 0 0\n0 1 0\n"
+        << Unguarded::OverAllocates;
     QTest::newRow("PLY content under another name")
         << "model.glb"
         << plyBinary + "element vertex 2000000000\n" + xyz + "end_header\n" + QByteArray(100, '\0')
@@ -422,6 +459,23 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
                       "property float x\r\nproperty float y\r\nproperty float z\r\n"
                       "element face 1\r\nproperty list uchar int vertex_indices\r\n"
                       "end_header\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2");
+    QTest::newRow("PLY ASCII with int counts and negative coordinates")
+        << "int-counts.ply"
+        << QByteArray("ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                      "property float y\nproperty float z\nelement face 1\n"
+                      "property list int int vertex_indices\nproperty uchar red\nend_header\n"
+                      "-1 0 0\n1 -0.5e-1 0\n0 1 -2.5\n3 0 1 2 255\n");
+    QByteArray bigEndian = "ply\nformat binary_big_endian 1.0\nelement vertex 3\n"
+                           "property float x\nproperty float y\nproperty float z\n"
+                           "element face 1\nproperty list int int vertex_indices\n"
+                           "end_header\n";
+    auto swapped = [](QByteArray words) {
+        for (int i = 0; i + 4 <= words.size(); i += 4)
+            std::reverse(words.begin() + i, words.begin() + i + 4);
+        return words;
+    };
+    bigEndian += swapped(TrianglePositions + le32(3) + le32(0) + le32(1) + le32(2));
+    QTest::newRow("PLY binary big-endian with int counts") << "big.ply" << bigEndian;
     QTest::newRow("OFF") << "tri.off"
                          << QByteArray("OFF\n# a comment\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
     QTest::newRow("FBX binary") << "cube-binary.fbx" << testData(QStringLiteral("cube-binary.fbx"));
