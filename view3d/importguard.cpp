@@ -127,6 +127,9 @@ struct PlyElement
     uint64_t count = 0;     // as declared
     uint64_t instances = 0; // as the reader takes them
     std::vector<PlyProperty> properties;
+    // Of faces: the lists the reader takes for vertex indices and texture coordinates.
+    int vertexIndices = -1;
+    int texcoords = -1;
 
     bool hasList() const
     {
@@ -184,7 +187,13 @@ public:
             static const char *const known[] = {"vertex", "face", "tristrips", "edge", "material"};
             const bool isKnown = std::any_of(std::begin(known), std::end(known),
                                              [&](const char *name) { return words[1] == name; });
-            m_elements.push_back({count, isKnown ? count & 0xffffffffu : 0, {}});
+            m_elements.push_back({count, isKnown ? count & 0xffffffffu : 0, {}, -1, -1});
+            m_face = words[1] == "face";
+            m_faces |= m_face && count > 0;
+            m_strips |= words[1] == "tristrips" && count > 0;
+            // The reader keeps one face array, sized by whichever of the two comes first.
+            if (m_faces && m_strips)
+                return QStringLiteral("PLY file holds both faces and triangle strips");
             m_inProperties = true;
         } else if (keyword == "property") {
             // The reader ends an element's properties at the first other line and skips any
@@ -203,7 +212,15 @@ public:
             if (property.list && property.count.kind == PlyType::Real)
                 return QStringLiteral("PLY list has a count that is not an integer");
             m_propertyNames.insert(words.last());
-            m_elements.back().properties.push_back(property);
+            PlyElement &element = m_elements.back();
+            if (m_face && property.list) {
+                const QByteArray &name = words.last();
+                if (name == "vertex_index" || name == "vertex_indices")
+                    element.vertexIndices = int(element.properties.size());
+                else if (name == "texcoord")
+                    element.texcoords = int(element.properties.size());
+            }
+            element.properties.push_back(property);
             m_inProperties = true;
         } else if (!(keyword == "comment" || keyword == "obj_info" || keyword == "format" ||
                      (keyword == "ply" && words.size() == 1))) {
@@ -213,6 +230,16 @@ public:
     }
 
     const std::vector<PlyElement> &elements() const { return m_elements; }
+
+    // The reader takes a face's texture coordinates by its vertex indices, null when there
+    // are none.
+    QString facesProblem() const
+    {
+        for (const PlyElement &e : m_elements)
+            if (e.texcoords >= 0 && e.vertexIndices < 0)
+                return QStringLiteral("PLY faces have texture coordinates but no vertex indices");
+        return {};
+    }
 
     // The fewest bytes the declared elements take.
     uint64_t minimalBody(bool binary) const
@@ -234,6 +261,7 @@ private:
     std::vector<PlyElement> m_elements;
     QSet<QByteArray> m_elementNames, m_propertyNames;
     bool m_inProperties = false;
+    bool m_face = false, m_faces = false, m_strips = false;
 };
 
 bool plyLineEnd(char c)
@@ -386,26 +414,50 @@ private:
     const char *m_end;
 };
 
+constexpr uint64_t PlyUnknownSize = UINT64_MAX;
+
+// A face's texture coordinates: the reader takes six to eight of them as pairs, one for each
+// of the face's first vertex indices, without looking how many indices there are.
+QString plyFaceProblem(const PlyElement &element, const std::vector<uint64_t> &sizes)
+{
+    if (element.texcoords < 0)
+        return {};
+    const uint64_t coordinates = sizes[size_t(element.texcoords)];
+    const uint64_t indices = sizes[size_t(element.vertexIndices)];
+    if (coordinates == PlyUnknownSize ||
+        (coordinates >= 6 && coordinates <= 8 &&
+         (indices == PlyUnknownSize || indices < (coordinates + 1) / 2)))
+        return QStringLiteral("PLY face has more texture coordinates than vertex indices");
+    return {};
+}
+
 // One ASCII instance of an element with lists, read as the reader reads it. A list's storage
 // is sized from its count before its values are read, so a count must be no more than its
 // line can hold. A line with fewer values than properties sends the reader on into stale
 // bytes of its buffer (past the line end, or past the end of the data on a last line without
-// one), where a list count could be anything.
+// one), where a list count could be anything. sizes: what the reader stores for each
+// property; one default value where a property is missing, one more where a list runs short.
 QString plyAsciiInstanceProblem(const char *begin, const char *end, bool partial,
-                                const PlyElement &element)
+                                const PlyElement &element, std::vector<uint64_t> &sizes)
 {
     const std::vector<PlyProperty> &properties = element.properties;
+    sizes.assign(properties.size(), 1);
     auto listFrom = [&](size_t k) {
         return std::any_of(properties.cbegin() + std::ptrdiff_t(k), properties.cend(),
                            [](const PlyProperty &p) { return p.list; });
     };
-    const QString runsOn = QStringLiteral("PLY line holds fewer values than its element has");
+    // Stale bytes from property k on.
+    auto stale = [&](size_t k) -> QString {
+        std::fill(sizes.begin() + std::ptrdiff_t(k), sizes.end(), PlyUnknownSize);
+        return listFrom(k) ? QStringLiteral("PLY line holds fewer values than its element has")
+                           : QString();
+    };
     PlyTextLine line(begin, end);
     for (size_t k = 0; k < properties.size(); ++k) {
         const PlyProperty &property = properties[k];
         line.skipSpaces();
         if (line.atEnd())
-            return partial && listFrom(k) ? runsOn : QString();
+            return partial ? stale(k) : QString();
         if (property.list) {
             const uint32_t count = line.readCount(property.count.kind);
             if (partial && line.atEnd())
@@ -415,10 +467,15 @@ QString plyAsciiInstanceProblem(const char *begin, const char *end, bool partial
                 return QStringLiteral("PLY list declares %1 values where its line holds %2 bytes")
                     .arg(count)
                     .arg(qulonglong(left));
+            sizes[k] = count;
             for (uint32_t i = 0; i < count; ++i) {
                 line.skipSpaces();
-                if (line.atEnd())
-                    return partial && listFrom(k + 1) ? runsOn : QString();
+                if (line.atEnd()) {
+                    if (partial)
+                        return stale(k);
+                    sizes[k] = uint64_t(count) + 1;
+                    return {};
+                }
                 if (!line.skipValue(property.value.kind))
                     return {};
             }
@@ -427,7 +484,7 @@ QString plyAsciiInstanceProblem(const char *begin, const char *end, bool partial
         }
         line.skipSpaces();
         if (line.atEnd())
-            return listFrom(k + 1) ? runsOn : QString();
+            return stale(k + 1);
     }
     return {};
 }
@@ -452,6 +509,7 @@ QString plyAsciiBodyProblem(Bytes b, size_t pos, const std::vector<PlyElement> &
 {
     PlyLines lines(b, pos);
     const size_t walk = plyElementsToWalk(elements);
+    std::vector<uint64_t> sizes;
     for (size_t e = 0; e < walk; ++e) {
         const PlyElement &element = elements[e];
         const bool lists = element.hasList();
@@ -464,8 +522,10 @@ QString plyAsciiBodyProblem(Bytes b, size_t pos, const std::vector<PlyElement> &
                 return plyDataEnds();
             if (!lists)
                 continue;
-            const QString problem = plyAsciiInstanceProblem(b.data + begin, b.data + end,
-                                                            kind == PlyLines::Partial, element);
+            QString problem = plyAsciiInstanceProblem(b.data + begin, b.data + end,
+                                                      kind == PlyLines::Partial, element, sizes);
+            if (problem.isEmpty())
+                problem = plyFaceProblem(element, sizes);
             if (!problem.isEmpty())
                 return problem;
         }
@@ -475,7 +535,8 @@ QString plyAsciiBodyProblem(Bytes b, size_t pos, const std::vector<PlyElement> &
 
 // Binary lists: a count is taken as an unsigned int, so a negative one in a signed type is
 // four billion. Unsigned counts of one or two bytes cannot ask for much; wider or signed
-// ones must fit the data that follows them.
+// ones must fit the data that follows them, and faces with texture coordinates are read
+// one by one.
 QString plyBinaryBodyProblem(Bytes b, size_t pos, bool bigEndian,
                              const std::vector<PlyElement> &elements)
 {
@@ -485,8 +546,10 @@ QString plyBinaryBodyProblem(Bytes b, size_t pos, bool bigEndian,
     size_t walk = 0;
     for (size_t i = 0; i < elements.size(); ++i)
         if (elements[i].instances > 0 &&
-            std::any_of(elements[i].properties.cbegin(), elements[i].properties.cend(), risky))
+            (elements[i].texcoords >= 0 ||
+             std::any_of(elements[i].properties.cbegin(), elements[i].properties.cend(), risky)))
             walk = i + 1;
+    std::vector<uint64_t> sizes;
     for (size_t e = 0; e < walk; ++e) {
         const PlyElement &element = elements[e];
         if (!element.hasList()) {
@@ -499,8 +562,10 @@ QString plyBinaryBodyProblem(Bytes b, size_t pos, bool bigEndian,
             pos += size_t(bytes);
             continue;
         }
+        sizes.assign(element.properties.size(), 1);
         for (uint64_t i = 0; i < element.instances; ++i) {
-            for (const PlyProperty &p : element.properties) {
+            for (size_t k = 0; k < element.properties.size(); ++k) {
+                const PlyProperty &p = element.properties[k];
                 const uint64_t size = p.list ? p.count.size : p.value.size;
                 if (size > b.size - pos)
                     return plyDataEnds();
@@ -531,7 +596,11 @@ QString plyBinaryBodyProblem(Bytes b, size_t pos, bool bigEndian,
                 if (need > b.size - pos)
                     return tooLarge("PLY list", need, b.size - pos);
                 pos += size_t(need);
+                sizes[k] = count;
             }
+            const QString problem = plyFaceProblem(element, sizes);
+            if (!problem.isEmpty())
+                return problem;
         }
     }
     return {};
@@ -599,11 +668,15 @@ QString plyProblem(Bytes b)
         if (!problem.isEmpty())
             return problem;
     }
-    const size_t body = pos <= b.size ? b.size - pos : 0;
+    pos = std::min(pos, b.size);
+    const size_t body = b.size - pos;
     const uint64_t need = header.minimalBody(binary);
     // The last ASCII line may lack its line end.
     if (need > sum(body, binary ? 0 : 1))
         return tooLarge("PLY header", need, body);
+    const QString faces = header.facesProblem();
+    if (!faces.isEmpty())
+        return faces;
     return binary ? plyBinaryBodyProblem(b, pos, bigEndian, header.elements())
                   : plyAsciiBodyProblem(b, pos, header.elements());
 }

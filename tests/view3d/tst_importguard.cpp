@@ -260,6 +260,15 @@ void TestImportGuard::refusesHostileFiles_data()
                "obj_info " + QByteArray(20, 'b') + "\ncomment\nelement vertex 3\n" + xyz +
                "end_header\n0 0 0\n1 0 0\n0 1 0\n"
         << Unguarded::OverAllocates;
+    // Found by fuzzing: the reader pairs texture coordinates with vertex indices it never
+    // checked were there.
+    QTest::newRow("PLY face texture coordinates without vertex indices")
+        << "texcoord.ply"
+        << plyAscii + "element vertex 3\n" + xyz +
+               "element face 1\nproperty list uchar int vertex_nidices\n"
+               "property list uchar float texcoord\nend_header\n"
+               "0 0 0\n1 0 0\n0 1 0\n3 0 1 2 6 0 0 1 0 0 1\n"
+        << Unguarded::Crashes;
     QTest::newRow("PLY content under another name")
         << "model.glb"
         << plyBinary + "element vertex 2000000000\n" + xyz + "end_header\n" + QByteArray(100, '\0')
@@ -465,6 +474,13 @@ void TestImportGuard::acceptsAndImportsValidFiles_data()
                       "property float y\nproperty float z\nelement face 1\n"
                       "property list int int vertex_indices\nproperty uchar red\nend_header\n"
                       "-1 0 0\n1 -0.5e-1 0\n0 1 -2.5\n3 0 1 2 255\n");
+    QTest::newRow("PLY ASCII with texture coordinates on faces")
+        << "texcoords.ply"
+        << QByteArray("ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                      "property float y\nproperty float z\nelement face 1\n"
+                      "property list uchar int vertex_indices\n"
+                      "property list uchar float texcoord\nend_header\n"
+                      "0 0 0\n1 0 0\n0 1 0\n3 0 1 2 6 0 0 1 0 0 1\n");
     QByteArray bigEndian = "ply\nformat binary_big_endian 1.0\nelement vertex 3\n"
                            "property float x\nproperty float y\nproperty float z\n"
                            "element face 1\nproperty list int int vertex_indices\n"
