@@ -269,6 +269,19 @@ bool plyLineEnd(char c)
     return c == '\r' || c == '\n' || c == '\f' || c == '\0';
 }
 
+// The reader reads its file in blocks of this size, and where a line end starts a line it
+// looks for the next LF without leaving the block it is in.
+constexpr size_t PlyReaderBlock = 1 << 20;
+
+// Just past the LF that ends a line end run starting at pos; 0 where the reader would search
+// past its block for it.
+size_t plySkipLineEnds(Bytes b, size_t pos)
+{
+    const size_t blockEnd = std::min(b.size, (pos / PlyReaderBlock + 1) * PlyReaderBlock);
+    const void *lf = std::memchr(b.data + pos, '\n', blockEnd - pos);
+    return lf ? size_t(static_cast<const char *>(lf) - b.data) + 1 : 0;
+}
+
 // The reader's text lines: after a line, a line end at the next byte makes it skip through
 // the next LF, and a line stops at any line end byte.
 class PlyLines
@@ -279,7 +292,7 @@ public:
         Line,    // ends at a line end byte
         Partial, // ends at the end of the data: the reader goes on into stale bytes
         End,     // no more data: the reader goes on with its last line
-        Runaway  // a line end without a later LF: the reader searches past its buffer
+        Runaway  // a line end without an LF after it in its block: the reader searches past it
     };
 
     PlyLines(Bytes b, size_t pos) : m_b(b), m_pos(pos) {}
@@ -289,10 +302,9 @@ public:
         if (m_pos >= m_b.size)
             return End;
         if (plyLineEnd(m_b.data[m_pos])) {
-            const void *lf = std::memchr(m_b.data + m_pos, '\n', m_b.size - m_pos);
-            if (!lf)
+            m_pos = plySkipLineEnds(m_b, m_pos);
+            if (m_pos == 0)
                 return Runaway;
-            m_pos = size_t(static_cast<const char *>(lf) - m_b.data) + 1;
             if (m_pos >= m_b.size)
                 return End;
         }
@@ -489,35 +501,30 @@ QString plyAsciiInstanceProblem(const char *begin, const char *end, bool partial
     return {};
 }
 
+QString plyRunaway()
+{
+    return QStringLiteral("PLY data holds a line end the reader runs past");
+}
+
 QString plyDataEnds()
 {
     return QStringLiteral("PLY data ends before its declared elements");
 }
 
-// The reader reads instances only up to the last list: what follows cannot make it reserve
-// more than the data holds.
-size_t plyElementsToWalk(const std::vector<PlyElement> &elements)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].instances > 0 && elements[i].hasList())
-            n = i + 1;
-    return n;
-}
-
+// The reader takes one line for each instance it counts. Past the end of the data it reads
+// its last line again, which must then not hold lists.
 QString plyAsciiBodyProblem(Bytes b, size_t pos, const std::vector<PlyElement> &elements)
 {
     PlyLines lines(b, pos);
-    const size_t walk = plyElementsToWalk(elements);
     std::vector<uint64_t> sizes;
-    for (size_t e = 0; e < walk; ++e) {
+    for (size_t e = 0; e < elements.size(); ++e) {
         const PlyElement &element = elements[e];
         const bool lists = element.hasList();
         for (uint64_t i = 0; i < element.instances; ++i) {
             size_t begin = 0, end = 0;
             const PlyLines::Kind kind = lines.next(&begin, &end);
             if (kind == PlyLines::Runaway)
-                return QStringLiteral("PLY data holds a line end the reader runs past");
+                return plyRunaway();
             if (kind == PlyLines::End)
                 return plyDataEnds();
             if (!lists)
@@ -612,10 +619,9 @@ QString plyProblem(Bytes b)
     // first LF.
     size_t pos = 0;
     if (b.size > 0 && plyLineEnd(b.data[0])) {
-        const void *lf = std::memchr(b.data, '\n', b.size);
-        if (!lf)
-            return {};
-        pos = size_t(static_cast<const char *>(lf) - b.data) + 1;
+        pos = plySkipLineEnds(b, 0);
+        if (pos == 0)
+            return b.size < PlyReaderBlock ? QString() : plyRunaway();
     }
     PlyHeader header;
     bool binary = false, bigEndian = false;

@@ -147,6 +147,8 @@ private slots:
     void refusesPipesAsModels();
     void acceptsAndImportsValidFiles_data();
     void acceptsAndImportsValidFiles();
+    void plyLineEndRunsStayInTheReadersBlock_data();
+    void plyLineEndRunsStayInTheReadersBlock();
     void objKeywordsCountOnlyNearTheStart_data();
     void objKeywordsCountOnlyNearTheStart();
 
@@ -538,6 +540,35 @@ void TestImportGuard::acceptsAndImportsValidFiles()
     const aiScene *scene = SceneConverter::readFile(importer, path);
     QVERIFY2(scene, importer.GetErrorString());
     QVERIFY(scene->mNumMeshes > 0);
+}
+
+// The PLY reader reads its file in blocks of 1 MiB. Where a line starts with a line end
+// other than LF it looks for the next LF without leaving its block, so an LF in the next
+// block makes it read past its buffer.
+void TestImportGuard::plyLineEndRunsStayInTheReadersBlock_data()
+{
+    QTest::addColumn<int>("formFeedAt");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("LF in the same block") << (1 << 20) - 200 << false;
+    QTest::newRow("LF in the next block") << (1 << 20) - 20 << true;
+}
+
+void TestImportGuard::plyLineEndRunsStayInTheReadersBlock()
+{
+    QFETCH(int, formFeedAt);
+    QFETCH(bool, refused);
+    const QByteArray line = "0 0 0\n";
+    const QByteArray start = "ply\nformat ascii 1.0\nelement vertex 00000000\nproperty float x\n"
+                             "property float y\nproperty float z\nend_header\n";
+    QByteArray bytes = start + line.repeated((formFeedAt - start.size()) / line.size());
+    bytes += QByteArray(formFeedAt - bytes.size() - 1, ' ') + "\n\f" + QByteArray(100, '1') + "\n" +
+             line.repeated(10);
+    const int lines = bytes.count('\n') - 8; // the header's, and the form feed's run
+    bytes.replace("vertex 00000000", "vertex " + QByteArray::number(lines).rightJustified(8, '0'));
+    QCOMPARE(bytes.indexOf('\f'), formFeedAt);
+    const QString problem = modelDataProblem(bytes.constData(), size_t(bytes.size()),
+                                             QStringLiteral("ply"), m_dir.path());
+    QVERIFY2(problem.isEmpty() != refused, qPrintable(problem));
 }
 
 // Bytes under a name the OBJ reader does not claim reach it only when its keywords stand in
