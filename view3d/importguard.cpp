@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QUrl>
@@ -21,6 +25,10 @@ constexpr uint64_t MaxDeflateRatio = 1032;
 // run a worker thread's stack dry somewhere in the tens of thousands.
 constexpr size_t MaxFbxDepth = 64;
 constexpr int MaxJsonDepth = 128;
+// Scene hierarchies are linked by reference (FBX connections, glTF node children), and the
+// readers walk them by recursion: a cycle never ends, and a chain some thousands deep runs a
+// worker thread's stack dry. Real scenes are a few dozen levels deep.
+constexpr int MaxSceneDepth = 1000;
 // The PLY reader loops over its header until "end_header"; headers are a few hundred bytes.
 constexpr size_t MaxPlyHeader = 1 << 20;
 // Material libraries are text of a few kilobytes; only their start is read.
@@ -70,6 +78,60 @@ QString tooLarge(const char *format, uint64_t need, size_t have)
         .arg(need == UINT64_MAX ? QStringLiteral("2^64") : QString::number(need))
         .arg(qulonglong(have));
 }
+
+// Parent-child links between a model's objects, by id.
+class SceneLinks
+{
+public:
+    void add(quint64 parent, quint64 child) { m_links.push_back({index(parent), index(child)}); }
+
+    // Every object's depth below the objects without a parent, in topological order.
+    QString problem() const
+    {
+        const int n = m_ids.size();
+        std::vector<int> parents(size_t(n), 0), depth(size_t(n), 0);
+        std::vector<std::vector<int>> children(static_cast<size_t>(n));
+        for (const auto &link : m_links) {
+            children[size_t(link.first)].push_back(link.second);
+            ++parents[size_t(link.second)];
+        }
+        std::vector<int> ready;
+        for (int i = 0; i < n; ++i)
+            if (parents[size_t(i)] == 0)
+                ready.push_back(i);
+        int done = 0;
+        while (!ready.empty()) {
+            const int node = ready.back();
+            ready.pop_back();
+            ++done;
+            for (int child : children[size_t(node)]) {
+                depth[size_t(child)] = std::max(depth[size_t(child)], depth[size_t(node)] + 1);
+                if (depth[size_t(child)] > MaxSceneDepth)
+                    return QStringLiteral("the model's objects are nested deeper than %1")
+                        .arg(MaxSceneDepth);
+                if (--parents[size_t(child)] == 0)
+                    ready.push_back(child);
+            }
+        }
+        if (done < n)
+            return QStringLiteral("the model's objects are linked in a cycle");
+        return {};
+    }
+
+private:
+    int index(quint64 id)
+    {
+        const auto it = m_ids.constFind(id);
+        if (it != m_ids.constEnd())
+            return it.value();
+        const int i = m_ids.size();
+        m_ids.insert(id, i);
+        return i;
+    }
+
+    QHash<quint64, int> m_ids;
+    std::vector<std::pair<int, int>> m_links;
+};
 
 // A file a model names (material library, buffer, picture): opening a pipe or a device
 // blocks or never ends. A missing file is the importer's to report.
@@ -834,6 +896,7 @@ QString fbxBinaryProblem(Bytes b)
     const bool wide = version >= 7500;
     const size_t header = wide ? 25 : 13;
     std::vector<uint64_t> parents; // end offsets of the nodes being walked
+    SceneLinks links;
     size_t pos = 27;
     for (;;) {
         const uint64_t limit = parents.empty() ? b.size : parents.back();
@@ -841,7 +904,7 @@ QString fbxBinaryProblem(Bytes b)
         // A null record (or no room for one) closes the enclosing node's list of children.
         if (end == 0) {
             if (parents.empty())
-                return {};
+                return links.problem();
             pos = size_t(parents.back());
             parents.pop_back();
             continue;
@@ -851,8 +914,17 @@ QString fbxBinaryProblem(Bytes b)
         const size_t nameLength = uchar(b.data[pos + header - 1]);
         const uint64_t first = pos + header + nameLength;
         if (end <= pos || end > limit || first > end || propertyBytes > end - first)
-            return {};
+            return links.problem();
         const size_t propertyEnd = size_t(first + propertyBytes);
+        // A connection: a type string, then the child's id and the parent's.
+        if (nameLength == 1 && b.data[pos + header] == 'C' && properties >= 3) {
+            size_t p = size_t(first);
+            if (p + 5 <= propertyEnd && b.data[p] == 'S') {
+                p += 5 + size_t(b.le32(p + 1));
+                if (p + 18 <= propertyEnd && b.data[p] == 'L' && b.data[p + 9] == 'L')
+                    links.add(b.le64(p + 10), b.le64(p + 1));
+            }
+        }
         const QString problem = fbxPropertiesProblem(b, size_t(first), propertyEnd, properties);
         if (!problem.isEmpty())
             return problem;
@@ -867,11 +939,50 @@ QString fbxBinaryProblem(Bytes b)
     }
 }
 
+// The ids of an ASCII connection "C: "OO", child, parent" from just after its colon.
+bool fbxAsciiLink(Bytes b, size_t i, quint64 *child, quint64 *parent)
+{
+    auto skip = [&] {
+        while (i < b.size && (std::isspace(uchar(b.data[i])) || b.data[i] == ','))
+            ++i;
+    };
+    auto number = [&](quint64 *value) {
+        skip();
+        const size_t start = i;
+        // The reader reads an id that overflows as 0.
+        quint64 v = 0;
+        bool overflow = false;
+        while (i < b.size && b.data[i] >= '0' && b.data[i] <= '9') {
+            const quint64 next = v * 10 + quint64(b.data[i++] - '0');
+            overflow |= next < v;
+            v = next;
+        }
+        *value = overflow ? 0 : v;
+        return i > start;
+    };
+    skip();
+    if (i >= b.size || b.data[i] != '"')
+        return false;
+    const void *quote = std::memchr(b.data + i + 1, '"', b.size - i - 1);
+    if (!quote)
+        return false;
+    i = size_t(static_cast<const char *>(quote) - b.data) + 1;
+    return number(child) && number(parent);
+}
+
 QString fbxAsciiProblem(Bytes b)
 {
     size_t depth = 0;
+    SceneLinks links;
     for (size_t i = 0; i < b.size; ++i) {
         switch (b.data[i]) {
+        case 'C': {
+            quint64 child = 0, parent = 0;
+            if ((i == 0 || std::isspace(uchar(b.data[i - 1])) || b.data[i - 1] == '{') &&
+                i + 1 < b.size && b.data[i + 1] == ':' && fbxAsciiLink(b, i + 2, &child, &parent))
+                links.add(parent, child);
+            break;
+        }
         case ';':
             while (i < b.size && b.data[i] != '\n')
                 ++i;
@@ -892,16 +1003,33 @@ QString fbxAsciiProblem(Bytes b)
             break;
         }
     }
-    return {};
+    return links.problem();
 }
 
 // One pass over JSON text: the nesting depth, and every "uri" value that names a file.
+// glTF nodes name their children by index.
+QString gltfNodesProblem(Bytes nodes)
+{
+    const QJsonArray array =
+        QJsonDocument::fromJson(QByteArray::fromRawData(nodes.data, int(nodes.size))).array();
+    SceneLinks links;
+    for (int i = 0; i < array.size(); ++i)
+        for (const QJsonValue &child :
+             array.at(i).toObject().value(QLatin1String("children")).toArray())
+            if (child.isDouble() && child.toDouble() >= 0)
+                links.add(quint64(i), quint64(child.toDouble()));
+    return links.problem();
+}
+
 QString jsonProblem(Bytes b, const QDir &directory)
 {
     int depth = 0;
     QByteArray lastString;
     bool uriKey = false;
     bool mimeKey = false;
+    bool nodesKey = false;
+    size_t nodesStart = 0; // the top level "nodes" array, from its bracket
+    QString nodesProblem;
     for (size_t i = 0; i < b.size; ++i) {
         const char c = b.data[i];
         if (c == '"') {
@@ -937,25 +1065,34 @@ QString jsonProblem(Bytes b, const QDir &directory)
                         return problem;
                 }
             } else {
-                lastString = length == 3 || length == 8 ? QByteArray(b.data + i + 1, int(length))
-                                                        : QByteArray();
+                lastString = length == 3 || length == 5 || length == 8
+                                 ? QByteArray(b.data + i + 1, int(length))
+                                 : QByteArray();
             }
             i = end;
         } else if (c == ':') {
             uriKey = lastString == "uri";
             mimeKey = lastString == "mimeType";
+            nodesKey = depth == 1 && lastString == "nodes";
             lastString.clear();
         } else if (c == '{' || c == '[') {
+            if (nodesKey && c == '[')
+                nodesStart = i;
+            nodesKey = false;
             if (++depth > MaxJsonDepth)
                 return QStringLiteral("JSON is nested deeper than %1").arg(MaxJsonDepth);
         } else if (c == '}' || c == ']') {
             --depth;
+            if (depth == 1 && c == ']' && nodesStart > 0) {
+                nodesProblem = gltfNodesProblem({b.data + nodesStart, i + 1 - nodesStart});
+                nodesStart = 0;
+            }
         } else if (c == ',') {
             lastString.clear();
-            uriKey = mimeKey = false;
+            uriKey = mimeKey = nodesKey = false;
         }
     }
-    return {};
+    return nodesProblem;
 }
 
 QString glbProblem(Bytes b, const QDir &directory)

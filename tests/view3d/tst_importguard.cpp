@@ -121,6 +121,37 @@ const QByteArray TrianglePositions = [] {
 }();
 
 // One triangle in binary STL behind the given header text.
+// ASCII FBX with a chain of models, each the child of the one before; the last one also the
+// parent of itself where asked.
+QByteArray fbxModelChain(int depth, bool selfLink)
+{
+    QByteArray objects, links = "\tC: \"OO\",1000,0\n";
+    for (int i = 0; i < depth; ++i) {
+        objects += "\tModel: " + QByteArray::number(1000 + i) + ", \"Model::m\", \"Null\" {\n\t}\n";
+        if (i > 0)
+            links += "\tC: \"OO\"," + QByteArray::number(1000 + i) + "," +
+                     QByteArray::number(999 + i) + "\n";
+    }
+    if (selfLink)
+        links += "\tC: \"OO\"," + QByteArray::number(999 + depth) + "," +
+                 QByteArray::number(999 + depth) + "\n";
+    return "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\n"
+           "Objects:  {\n" +
+           objects + "}\nConnections:  {\n" + links + "}\n";
+}
+
+// glTF nodes each the only child of the one before.
+QByteArray gltfNodeChain(int depth)
+{
+    QByteArray nodes;
+    for (int i = 0; i < depth; ++i)
+        nodes += (i ? "," : "") +
+                 (i + 1 < depth ? "{\"children\":[" + QByteArray::number(i + 1) + "]}" : "{}");
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+           "\"nodes\":[" +
+           nodes + "]}";
+}
+
 QByteArray binaryStlWithHeader(const QByteArray &header)
 {
     return header.leftJustified(80, ' ', true) + le32(1) + QByteArray(12, '\0') +
@@ -297,6 +328,13 @@ void TestImportGuard::refusesHostileFiles_data()
         << "; FBX 7.4.0 project file\n" + QByteArray("A: {\n").repeated(500000) +
                QByteArray("}\n").repeated(500000)
         << Unguarded::Crashes;
+    // Found by fuzzing: the reader walks the models from the root down by recursion.
+    QTest::newRow("FBX model linked to itself")
+        << "loop.fbx" << fbxModelChain(1, true) << Unguarded::Crashes;
+    QTest::newRow("FBX models chained 30000 deep")
+        << "chain.fbx" << fbxModelChain(30000, false) << Unguarded::Crashes;
+    QTest::newRow("glTF nodes chained 30000 deep")
+        << "chain.gltf" << gltfNodeChain(30000) << Unguarded::Crashes;
     QTest::newRow("glTF nested 2000000 deep")
         << "deep.gltf" << nestedJson(2000000) << Unguarded::Crashes;
     QTest::newRow("GLB nested 2000000 deep")
