@@ -28,9 +28,38 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
 #include <functional>
 
 namespace {
+
+// A call queued behind the window's pending repaint: Qt posts repaints at low priority, and
+// posted events of one priority arrive in order.
+class AfterRepaint : public QObject
+{
+public:
+    AfterRepaint(QObject *context, std::function<void()> call)
+        : QObject(context), m_call(std::move(call))
+    {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        deleteLater();
+        m_call();
+        return true;
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 const int TitleBarHeight = 70;
 
@@ -510,8 +539,16 @@ void MainWindow::playDubbingOf(int pageIndex)
     if (!m_scheme || pageIndex < 0 || pageIndex >= m_scheme->pageCount())
         return;
     const RenderPage *page = m_scheme->page(pageIndex);
-    if (page->hasDubbing && !page->dubbingFile.isEmpty())
-        m_dubbing->play(m_scheme->assetPath(page->dubbingFile));
+    if (!page->hasDubbing || page->dubbingFile.isEmpty())
+        return;
+    // Starting the media player takes milliseconds of this thread: the page is drawn first.
+    // A page left in the meantime, or a show replaced, keeps its silence.
+    QPointer<PresentationPages> pages(m_pages);
+    new AfterRepaint(m_dubbing,
+                     [this, pages, pageIndex, path = m_scheme->assetPath(page->dubbingFile)] {
+                         if (pages && pages == m_pages && pages->currentIndex() == pageIndex)
+                             m_dubbing->play(path);
+                     });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

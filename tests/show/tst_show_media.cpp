@@ -76,6 +76,13 @@ void TestShowMedia::dubbingLoopsPausesAndStops()
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::StoppedState);
 
+    // Passing through the page with dubbing before the next turn of the event loop, as a
+    // held key does, leaves the page after it silent.
+    QTest::mouseClick(buttonTo(w, "A"), Qt::LeftButton);
+    QTest::mouseClick(buttonTo(w, "B"), Qt::LeftButton);
+    QTest::qWait(1500);
+    QCOMPARE(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::StoppedState);
+
     QTest::mouseClick(buttonTo(w, "A"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(w.dubbing()->mediaPlayer()->state(), QMediaPlayer::PlayingState,
                               10000);
