@@ -45,8 +45,32 @@ void report(const char *line)
     std::fflush(stderr);
 }
 
+// Lets what the last switch left behind finish (late exposures, the voice-over starting), as
+// the seconds between a presenter's clicks do: it is not the next switch's cost.
+void settle()
+{
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Microseconds from the clock's start until the model view's next frame is on screen: Qt
+// signals it once the window is composed and its buffers swapped.
+qint64 untilFrameShown(ZorbWidget *view, const QElapsedTimer &clock)
+{
+    qint64 shown = -1;
+    const QMetaObject::Connection c = QObject::connect(
+        view, &QOpenGLWidget::frameSwapped, [&] { shown = clock.nsecsElapsed() / 1000; });
+    while (shown < 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(c);
+    return shown >= 0 ? shown : clock.nsecsElapsed() / 1000;
+}
+
 // Switches through every page twice by the buttons of the shown page, timing each switch by
-// the kind of the page switched to (videos start mpv, models draw).
+// the kind of the page switched to (videos start mpv, models draw): to a model page until its
+// frame is on screen, to the others until the events the switch posted are done.
 void runSwitches(MainWindow &window)
 {
     PresentationPages *pages = window.pages();
@@ -65,14 +89,19 @@ void runSwitches(MainWindow &window)
             QPushButton *button = data ? data->buttonTo(scheme->page(target)) : nullptr;
             if (!button || target == pages->currentIndex())
                 continue;
+            settle();
+            const int kind = qBound(0, scheme->page(target)->kind, 2);
             QElapsedTimer clock;
             clock.start();
             button->click();
-            // Until the new page is on screen: the events the switch posted, among them the
-            // window's repaint and the exposures of the native windows it hid.
-            QCoreApplication::processEvents();
-            const int kind = qBound(0, scheme->page(target)->kind, 2);
-            times[kind].append(clock.nsecsElapsed() / 1000);
+            if (kind == 0 && pages->modelView()) {
+                times[kind].append(untilFrameShown(pages->modelView(), clock));
+            } else {
+                // The events the switch posted, among them the window's repaint and the
+                // exposures of the native windows it hid.
+                QCoreApplication::processEvents();
+                times[kind].append(clock.nsecsElapsed() / 1000);
+            }
             if (kind == 0 && data->kind != RenderPageKind::Video)
                 modelFromStill.append(times[kind].last());
             static long last = rssKb();
@@ -93,11 +122,11 @@ void runSwitches(MainWindow &window)
             qint64 total = 0;
             const int frames = 10;
             for (int f = 0; f < frames; ++f) {
+                settle();
                 QElapsedTimer clock;
                 clock.start();
                 view->update();
-                QCoreApplication::processEvents();
-                total += clock.nsecsElapsed() / 1000;
+                total += untilFrameShown(view, clock);
             }
             report(QString::asprintf("model-frame avg %.2f ms", total / 1000.0 / frames)
                        .toLatin1()
