@@ -125,6 +125,26 @@ void PresentationPages::scheduleCompletion()
     });
 }
 
+bool PresentationPages::prefetchModel(int index)
+{
+    if (!m_scheme || index < 0 || index >= m_scheme->pageCount())
+        return false;
+    const RenderPage *page = m_scheme->page(index);
+    if (page->kind != RenderPageKind::Model || page->media.isEmpty())
+        return false;
+    const PageModelLoad load = resolvePageModel(*m_scheme, page->media.first());
+    if (load.result != PageModelLoad::Result::Loaded)
+        return false;
+    if (m_prefetch.path != load.path) {
+        m_prefetch = Prefetch();
+        m_prefetch.path = load.path;
+    }
+    // A file waiting or under way is imported once however often it is asked for.
+    if (!m_prefetch.arrived)
+        m_loader->request(load.path, 0);
+    return true;
+}
+
 void PresentationPages::build(const QSize &pageSize, int startPage)
 {
     if (!m_scheme || m_scheme->pageCount() == 0)
@@ -137,14 +157,7 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
     const int start = (startPage >= 0 && startPage < pages) ? startPage : 0;
     // The start page's model is asked for before any page is built: a worker imports it while
     // the pages are built here, and a longer show does not make it come later.
-    const RenderPage *first = m_scheme->page(start);
-    if (first->kind == RenderPageKind::Model && !first->media.isEmpty()) {
-        const PageModelLoad load = resolvePageModel(*m_scheme, first->media.first());
-        if (load.result == PageModelLoad::Result::Loaded) {
-            m_loader->request(load.path, 0);
-            m_models[start].requested = true;
-        }
-    }
+    m_models[start].requested = prefetchModel(start);
     m_complete = QVector<bool>(pages, false);
     m_rounding = ScaleRounding::Truncate;
     QVector<bool> readyAtOnce(pages, false);
@@ -165,6 +178,12 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
         attachModelView(start);
         requestModels(start);
     }
+    // A model that arrived while the window waited comes in as the loader would hand it.
+    if (m_models[start].requested && m_prefetch.arrived) {
+        const Prefetch early = m_prefetch;
+        QTimer::singleShot(0, this,
+                           [this, early] { onModelLoaded(early.path, early.data, early.error); });
+    }
     if (m_scheme->page(start)->kind == RenderPageKind::Video)
         startVideo(designPage(start));
     emit pageShown(start);
@@ -181,6 +200,7 @@ void PresentationPages::clear()
     // The pane may sit on a page that is about to go; keep it on the stack instead.
     m_videoHost->park();
     m_loader->clear();
+    m_prefetch = Prefetch();
     // The model view goes with the pages' scenes; a new project gets a fresh one.
     delete m_modelView;
     m_models.clear();
@@ -428,6 +448,11 @@ void PresentationPages::attachModelView(int index)
 void PresentationPages::onModelLoaded(const QString &path, std::shared_ptr<const ModelData> data,
                                       const QString &error)
 {
+    if (path == m_prefetch.path && !m_prefetch.arrived) {
+        m_prefetch.arrived = true;
+        m_prefetch.data = data;
+        m_prefetch.error = error;
+    }
     if (!m_modelView || !m_scheme)
         return;
     QList<int> failed;

@@ -47,6 +47,9 @@ public:
     ZorbWidget *modelView() const { return m_modelView; }
     QSize pageSize() const { return m_pageSize; }
 
+    // Starts importing the model of the page at index, if it has one, before any page is
+    // built: a window that waits before building gains that time. True when asked for.
+    bool prefetchModel(int index);
     // Builds every page at pageSize and shows startPage (the first page when out of range).
     void build(const QSize &pageSize, int startPage);
     // Stops the media and deletes every page; the document may go afterwards.
@@ -111,6 +114,14 @@ private:
     HoverPictureCache m_hovers;
     QPointer<ZorbWidget> m_modelView;
     ModelLoader *m_loader;
+    // A model asked for before the pages were built, and what came of it by then.
+    struct Prefetch
+    {
+        QString path;
+        bool arrived = false;
+        std::shared_ptr<const ModelData> data;
+        QString error;
+    } m_prefetch;
     // What each page needs from the shared model view, by page index.
     struct ModelSlot
     {

@@ -152,6 +152,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : Frameles
                 break;
             }
         }
+        m_pages->prefetchModel(buildStartPage());
         QTimer::singleShot(100, this, [this] {
             buildPages();
             activateWindow();
@@ -527,11 +528,16 @@ bool MainWindow::openProjectFile(const QString &path)
     return true;
 }
 
-void MainWindow::buildPages()
+int MainWindow::buildStartPage() const
 {
     const bool fromCommandLine =
         m_playMode == PlayMode::Presentation || m_playMode == PlayMode::Window;
-    m_pages->build(m_pageSize, fromCommandLine ? m_startPage : 0);
+    return fromCommandLine ? m_startPage : 0;
+}
+
+void MainWindow::buildPages()
+{
+    m_pages->build(m_pageSize, buildStartPage());
 }
 
 void MainWindow::playDubbingOf(int pageIndex)

@@ -75,6 +75,8 @@ private:
     void showError(const QString &title, const QString &text);
     void closeProject();
     void buildPages();
+    // The page a build shows first: the command line's, else the first.
+    int buildStartPage() const;
     void playDubbingOf(int pageIndex);
 
     std::unique_ptr<AppearScheme> m_scheme;

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -147,6 +148,7 @@ private slots:
     void shownModelLoadsAlone();
     void leavingBeforeTheStartModel_data();
     void leavingBeforeTheStartModel();
+    void startModelImportedWhileTheWindowWaits();
     void laterPagesPlacedAsTheFirst();
     void builtShowRestsTheProcessor_data();
     void builtShowRestsTheProcessor();
@@ -426,6 +428,40 @@ QString TestShowScale::slowStartProject()
     }
     scheme.createPage(RenderPageKind::ImageText, QStringLiteral("picture"));
     return scheme.save() ? file : QString();
+}
+
+// The window waits a moment before it builds the pages; the start page's model is imported
+// meanwhile, and that import is the one shown: the file may have changed since.
+void TestShowScale::startModelImportedWhileTheWindowWaits()
+{
+    const QString folder = m_dir.path() + QStringLiteral("/early");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/early.lmra");
+    AppearScheme scheme(file);
+    scheme.ensureFolder();
+    const QString dir = scheme.projectDir();
+    scheme.setCanvasSize(1920, 1080, 16, 9);
+    scheme.setCanvasBackgroundColor(showtest::PageColor);
+    QVERIFY(writeGlobeModel(dir, QStringLiteral("early"), 16, 32));
+    const QString model = dir + QStringLiteral("/early.obj");
+    scheme.setModel(scheme.createPage(RenderPageKind::Model, QStringLiteral("early")),
+                    QRect(0, 0, 1920, 1080), model);
+    scheme.createPage(RenderPageKind::ImageText, QStringLiteral("picture"));
+    QVERIFY(scheme.save());
+
+    MessageCatcher catcher;
+    MainWindow w({"show", "x", file});
+    // A worker imports while this thread holds the window's timers back.
+    QThread::msleep(1500);
+    QFile changed(model);
+    QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(changed.write("not a model any more\n") > 0);
+    changed.close();
+    QSignalSpy built(&w, &MainWindow::pagesBuilt);
+    QVERIFY(built.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages()->isPageReady(0), 30000);
+    QVERIFY(w.pages()->modelView()->model());
+    QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join('\n')));
 }
 
 // Only the start page gets its components with the show; the others get theirs between
