@@ -60,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i < importer.GetImporterCount(); ++i)
         if (!isProductReader(importer.GetImporterInfo(i)))
             others.push_back(importer.GetImporter(i));
-    for (Assimp::BaseImporter *reader : others)
+    // An unregistered reader is the caller's to delete: kept, one set leaks on every input
+    // and the fuzzer's memory grows until it stops.
+    for (Assimp::BaseImporter *reader : others) {
         importer.UnregisterLoader(reader);
+        delete reader;
+    }
     // Binary STL is also read straight from the bytes, past the importer: both ways must
     // give the same meshes, bit for bit, and take the same files.
     const bool stl = std::strcmp(hint, "stl") == 0;
