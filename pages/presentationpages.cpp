@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The rights notice in the corner of every page.
@@ -179,11 +181,11 @@ void PresentationPages::build(const QSize &pageSize, int startPage)
         requestModels(start);
     }
     // A model that arrived while the window waited comes in as the loader would hand it.
-    if (m_models[start].requested && m_prefetch.arrived) {
-        const Prefetch early = m_prefetch;
+    // The model is not kept here past that: the view holds what it needs.
+    const Prefetch early = std::exchange(m_prefetch, Prefetch());
+    if (m_models[start].requested && early.arrived)
         QTimer::singleShot(0, this,
                            [this, early] { onModelLoaded(early.path, early.data, early.error); });
-    }
     if (m_scheme->page(start)->kind == RenderPageKind::Video)
         startVideo(designPage(start));
     emit pageShown(start);
@@ -448,13 +450,15 @@ void PresentationPages::attachModelView(int index)
 void PresentationPages::onModelLoaded(const QString &path, std::shared_ptr<const ModelData> data,
                                       const QString &error)
 {
-    if (path == m_prefetch.path && !m_prefetch.arrived) {
-        m_prefetch.arrived = true;
-        m_prefetch.data = data;
-        m_prefetch.error = error;
-    }
-    if (!m_modelView || !m_scheme)
+    if (!m_modelView || !m_scheme) {
+        // Before the pages are built: kept for the start page until it is.
+        if (path == m_prefetch.path) {
+            m_prefetch.arrived = true;
+            m_prefetch.data = data;
+            m_prefetch.error = error;
+        }
         return;
+    }
     QList<int> failed;
     // The shown page's model may be ready before setSceneModel returns, and whoever hears of
     // it may close the show.
