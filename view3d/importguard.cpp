@@ -244,12 +244,18 @@ public:
                 return QStringLiteral("PLY element line is malformed or repeated");
             m_elementNames.insert(words[1]);
             m_propertyNames.clear();
-            // The reader counts instances only of the elements it knows; the others it takes
-            // as empty, and their lines as the next element's.
+            // The reader takes the count of an element it does not know from the digits its
+            // name starts with (none: no instances, and their lines are the next element's).
             static const char *const known[] = {"vertex", "face", "tristrips", "edge", "material"};
             const bool isKnown = std::any_of(std::begin(known), std::end(known),
                                              [&](const char *name) { return words[1] == name; });
-            m_elements.push_back({count, isKnown ? count & 0xffffffffu : 0, {}, -1, -1});
+            uint32_t nameDigits = 0;
+            for (char c : words[1]) {
+                if (c < '0' || c > '9')
+                    break;
+                nameDigits = nameDigits * 10 + uint32_t(c - '0');
+            }
+            m_elements.push_back({count, isKnown ? count & 0xffffffffu : nameDigits, {}, -1, -1});
             m_face = words[1] == "face";
             m_faces |= m_face && count > 0;
             m_strips |= words[1] == "tristrips" && count > 0;
@@ -314,7 +320,7 @@ public:
             uint64_t each = 0;
             for (const PlyProperty &p : e.properties)
                 each += binary ? (p.list ? p.count.size : p.value.size) : 2;
-            need = sum(need, product(e.count, std::max<uint64_t>(1, each)));
+            need = sum(need, product(std::max(e.count, e.instances), std::max<uint64_t>(1, each)));
         }
         return need;
     }

@@ -285,6 +285,13 @@ void TestImportGuard::refusesHostileFiles_data()
                "element camera 1\nproperty float a\nelement face 1\n" + faces +
                "end_header\n0 0 0\n1 0 0\n0 1 0\n4000000000\n3 0 1 2\n"
         << Unguarded::OverAllocates;
+    // Found by fuzzing: the reader counts an element it does not know by the digits its name
+    // starts with, and reserves its instances before reading any.
+    QTest::newRow("PLY element named by digits")
+        << "digits.ply"
+        << plyBinary + "element vertex 3\n" + xyz + "element 4000000000things 1\n" +
+               "property uchar a\nend_header\n" + TrianglePositions + "\x01"
+        << Unguarded::OverAllocates;
     // After a comment line the reader parses what is left in its line buffer: here the tail of
     // the first line, which declares four billion materials.
     QTest::newRow("PLY element hidden in an earlier line")
