@@ -760,14 +760,13 @@ QString plyProblem(Bytes b)
 // the first LF; further line ends are taken here too, so this answers yes wherever it does.
 bool plyReaderMayRead(Bytes b)
 {
-    auto endsLine = [](char c) { return c == '\r' || c == '\n' || c == '\f' || c == '\0'; };
     size_t pos = 0;
-    if (b.size > 0 && endsLine(b.data[0])) {
+    if (b.size > 0 && plyLineEnd(b.data[0])) {
         const void *lf = std::memchr(b.data, '\n', b.size);
         if (!lf)
             return false;
         pos = size_t(static_cast<const char *>(lf) - b.data) + 1;
-        while (pos < b.size && endsLine(b.data[pos]))
+        while (pos < b.size && plyLineEnd(b.data[pos]))
             ++pos;
     }
     return Bytes{b.data + pos, b.size - pos}.startsWithNoCase("ply");
